@@ -27,10 +27,14 @@ int Log::AddSink(Sink sink) {
     return id;
 }
 
-void Log::RemoveSink(int id) { std::erase_if(Sinks(), [id](const SinkEntry& e) { return e.id == id; }); }
+void Log::RemoveSink(int id) {
+    std::erase_if(Sinks(), [id](const SinkEntry& e) { return e.id == id; });
+}
 
 std::string Log::Line(LogLevel level, std::string_view text) {
-    const char* tag = level == LogLevel::Info ? "[info] " : level == LogLevel::Warning ? "[warning] " : "[error] ";
+    const char* tag = level == LogLevel::Info      ? "[info] "
+                      : level == LogLevel::Warning ? "[warning] "
+                                                   : "[error] ";
     return std::string(tag).append(text);
 }
 

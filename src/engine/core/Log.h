@@ -10,7 +10,7 @@ enum class LogLevel { Info, Warning, Error };
 // The game's log. Every line goes to each sink as it is written; standard output and the log file of
 // the last run are sinks the application adds, the script driver adds one to check what was logged.
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }

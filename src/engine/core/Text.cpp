@@ -18,11 +18,21 @@ std::string Shortest(F value) {
 }
 }  // namespace
 
-std::string ToText(bool value) { return value ? "True" : "False"; }
-std::string ToText(int value) { return std::to_string(value); }
-std::string ToText(long long value) { return std::to_string(value); }
-std::string ToText(float value) { return Shortest(value); }
-std::string ToText(double value) { return Shortest(value); }
+std::string ToText(bool value) {
+    return value ? "True" : "False";
+}
+std::string ToText(int value) {
+    return std::to_string(value);
+}
+std::string ToText(long long value) {
+    return std::to_string(value);
+}
+std::string ToText(float value) {
+    return Shortest(value);
+}
+std::string ToText(double value) {
+    return Shortest(value);
+}
 namespace {
 template <int N, class V>
 std::string Tuple(const V& v) {
@@ -35,8 +45,12 @@ std::string Tuple(const V& v) {
 }
 }  // namespace
 
-std::string ToText(const glm::vec2& v) { return Tuple<2>(v); }
-std::string ToText(const glm::vec3& v) { return Tuple<3>(v); }
+std::string ToText(const glm::vec2& v) {
+    return Tuple<2>(v);
+}
+std::string ToText(const glm::vec3& v) {
+    return Tuple<3>(v);
+}
 
 std::string FormatText(std::string_view pattern, std::initializer_list<std::string> args) {
     std::vector<const std::string*> list;

@@ -16,9 +16,15 @@ std::string ToText(float value);
 std::string ToText(double value);
 std::string ToText(const glm::vec2& value);
 std::string ToText(const glm::vec3& value);
-inline std::string ToText(std::string_view value) { return std::string(value); }
-inline std::string ToText(const char* value) { return value; }
-inline std::string ToText(const std::string& value) { return value; }
+inline std::string ToText(std::string_view value) {
+    return std::string(value);
+}
+inline std::string ToText(const char* value) {
+    return value;
+}
+inline std::string ToText(const std::string& value) {
+    return value;
+}
 
 // Fills the numbered placeholders {0}, {1}, ... of a pattern in order.
 std::string FormatText(std::string_view pattern, std::initializer_list<std::string> args);

@@ -21,6 +21,8 @@ void Time::SetInPhysicsStep(bool inside) {
     }
 }
 
-void Time::Reset() { state = TimeState{}; }
+void Time::Reset() {
+    state = TimeState{};
+}
 
 }  // namespace engine

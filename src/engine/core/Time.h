@@ -14,13 +14,13 @@ struct TimeState {
 // The one clock of the game, advanced once per frame by the frame loop and read everywhere else.
 // Scaled values stand still while the time scale is 0; unscaled ones never do.
 class Time {
-public:
+  public:
     static constexpr float kFixedStep = 0.02f;
 
-    static float DeltaTime() { return state.deltaTime; }                  // scaled length of this frame
+    static float DeltaTime() { return state.deltaTime; }  // scaled length of this frame
     static float UnscaledDeltaTime() { return state.unscaledDeltaTime; }
     static float FixedDeltaTime() { return kFixedStep; }
-    static double GameClock() { return state.gameClock; }                 // scaled seconds since start
+    static double GameClock() { return state.gameClock; }  // scaled seconds since start
     static double UnscaledClock() { return state.unscaledClock; }
     static float TimeScale() { return state.timeScale; }
     static void SetTimeScale(float scale) { state.timeScale = scale < 0 ? 0 : scale; }
@@ -33,7 +33,7 @@ public:
     static void SetInPhysicsStep(bool inside);
     static void Reset();
 
-private:
+  private:
     static inline TimeState state;
 };
 

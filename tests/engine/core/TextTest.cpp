@@ -9,11 +9,9 @@ TEST(Text, ValuesPrintAsTheLogPrintsThem) {
     struct Case {
         std::string got, want;
     } cases[] = {
-        {ToText(true), "True"},           {ToText(false), "False"},
-        {ToText(10), "10"},               {ToText(-3), "-3"},
-        {ToText(0.5f), "0.5"},            {ToText(2.0f), "2"},
-        {ToText(0.1f), "0.1"},            {ToText(-0.0f), "0"},
-        {ToText(glm::vec3(1, 0.25f, -2)), "(1, 0.25, -2)"},
+        {ToText(true), "True"}, {ToText(false), "False"}, {ToText(10), "10"},
+        {ToText(-3), "-3"},     {ToText(0.5f), "0.5"},    {ToText(2.0f), "2"},
+        {ToText(0.1f), "0.1"},  {ToText(-0.0f), "0"},     {ToText(glm::vec3(1, 0.25f, -2)), "(1, 0.25, -2)"},
     };
     for (auto& c : cases) EXPECT_EQ(c.got, c.want);
 }

@@ -1,0 +1,44 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The game's data folder (assets/) and a cache of what has been loaded from it. An asset type names
+// its folder and file extension and knows how to load itself:
+//   static constexpr const char* kAssetFolder = "sounds";
+//   static constexpr const char* kAssetExtension = ".json";
+//   static std::shared_ptr<T> Load(const std::filesystem::path& file, std::string& error);
+//   const std::string& Name() const;
+class Assets {
+  public:
+    static void SetRoot(const std::filesystem::path& root);
+    static const std::filesystem::path& Root();
+    // The file of an asset by name, refusing names that would leave the assets folder.
+    static bool Resolve(std::string_view folder, std::string_view name, std::string_view extension,
+                        std::filesystem::path& file, std::string& error);
+
+    template <class A>
+    static std::shared_ptr<const A> Get(const std::string& name, std::string& error);
+    static void Clear();
+
+  private:
+    static std::map<std::string, std::shared_ptr<const void>>& Cache();
+};
+
+template <class A>
+std::shared_ptr<const A> Assets::Get(const std::string& name, std::string& error) {
+    std::string key = std::string(A::kAssetFolder) + "/" + name;
+    auto& cache = Cache();
+    if (auto it = cache.find(key); it != cache.end()) return std::static_pointer_cast<const A>(it->second);
+    std::filesystem::path file;
+    if (!Resolve(A::kAssetFolder, name, A::kAssetExtension, file, error)) return nullptr;
+    std::shared_ptr<const A> loaded = A::Load(file, error);
+    if (loaded) cache[key] = loaded;
+    return loaded;
+}
+
+}  // namespace engine

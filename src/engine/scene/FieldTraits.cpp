@@ -1,0 +1,98 @@
+#include "engine/scene/FieldTraits.h"
+
+#include <charconv>
+#include <cstdlib>
+
+#include "engine/core/Text.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/TypeInfo.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+std::string FieldTraits<int>::ToText(const int& v) {
+    return engine::ToText(v);
+}
+std::string FieldTraits<float>::ToText(const float& v) {
+    return engine::ToText(v);
+}
+template <int N, class V>
+std::string VectorFieldTraits<N, V>::ToText(const V& v) {
+    std::string out = "(";
+    for (int i = 0; i < N; ++i) out += (i ? ", " : "") + engine::ToText(v[i]);
+    return out + ")";
+}
+template struct VectorFieldTraits<2, glm::vec2>;
+template struct VectorFieldTraits<3, glm::vec3>;
+template struct VectorFieldTraits<4, glm::vec4>;
+
+namespace field_text {
+
+static std::string_view Trim(std::string_view t) {
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\r')) t.remove_suffix(1);
+    return t;
+}
+
+bool ParseInt(std::string_view text, int& out) {
+    text = Trim(text);
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && p == text.data() + text.size() && !text.empty();
+}
+
+bool ParseFloat(std::string_view text, float& out) {
+    text = Trim(text);
+    if (text.empty()) return false;
+    std::string copy(text);
+    char* end = nullptr;
+    out = std::strtof(copy.c_str(), &end);
+    return end == copy.c_str() + copy.size();
+}
+
+bool ParseBool(std::string_view text, bool& out) {
+    text = Trim(text);
+    if (text == "True" || text == "true" || text == "1" || text == "on") return out = true, true;
+    if (text == "False" || text == "false" || text == "0" || text == "off") return out = false, true;
+    return false;
+}
+
+bool ParseFloats(std::string_view text, float* out, int count) {
+    std::string cleaned;
+    for (char c : text) cleaned += (c == '(' || c == ')' || c == ',' || c == '[' || c == ']') ? ' ' : c;
+    std::string_view rest = cleaned;
+    for (int i = 0; i < count; ++i) {
+        rest = Trim(rest);
+        auto space = rest.find_first_of(" \t");
+        if (!ParseFloat(rest.substr(0, space), out[i])) return false;
+        rest = space == std::string_view::npos ? std::string_view{} : rest.substr(space);
+    }
+    return Trim(rest).empty();
+}
+
+SceneObject* FindObject(std::string_view path) {
+    World* world = World::CurrentOrNull();
+    return world ? world->FindPath(path) : nullptr;
+}
+
+Component* FindComponent(SceneObject& object, std::string_view typeName, bool (*isWanted)(const Component&),
+                         std::string& error) {
+    for (auto& c : object.Components()) {
+        if (!c->IsAlive() || !isWanted(*c)) continue;
+        if (typeName.empty() || c->GetType().name == typeName) return c.get();
+    }
+    error = "\"" + object.Path() + "\" has no " +
+            (typeName.empty() ? std::string("component of the wanted type")
+                              : "component " + std::string(typeName) + " of the wanted type");
+    return nullptr;
+}
+
+std::string PathOf(const SceneObject* object) {
+    return object ? object->Path() : "None";
+}
+std::string PathOf(const Component* c) {
+    return c ? c->Owner().Path() + ":" + c->GetType().name : "None";
+}
+
+}  // namespace field_text
+}  // namespace engine
