@@ -81,9 +81,10 @@ Component* FindComponent(SceneObject& object, std::string_view typeName, bool (*
         if (!c->IsAlive() || !isWanted(*c)) continue;
         if (typeName.empty() || c->GetType().name == typeName) return c.get();
     }
-    error = "\"" + object.Path() + "\" has no " +
-            (typeName.empty() ? std::string("component of the wanted type")
-                              : "component " + std::string(typeName) + " of the wanted type");
+    std::string wanted = typeName.empty()
+                             ? std::string("component of the wanted type")
+                             : std::string("component ").append(typeName).append(" of the wanted type");
+    error.assign("\"").append(object.Path()).append("\" has no ").append(wanted);
     return nullptr;
 }
 

@@ -186,6 +186,15 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     World::Current().Reparent(*this, parent, keepWorldPose);
 }
 
+SceneObject* SceneObject::AdoptChild(std::unique_ptr<SceneObject> child) {
+    if (attached_) return World::Current().Attach(std::move(child), this);
+    child->parent_ = this;
+    child->scene_ = nullptr;
+    child->MarkTransformDirty();
+    children_.push_back(std::move(child));
+    return children_.back().get();
+}
+
 SceneObject* SceneObject::FindChild(std::string_view name) const {
     for (auto& c : children_)
         if (c->name_ == name && c->IsAlive()) return c.get();

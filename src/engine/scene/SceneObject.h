@@ -71,6 +71,9 @@ class SceneObject : public Object {
     SceneObject* Child(std::size_t index) const {
         return index < children_.size() ? children_[index].get() : nullptr;
     }
+    // Makes a tree built apart (by a loader or a copy) a child of this object, bringing it to life when
+    // this object is alive in the world.
+    SceneObject* AdoptChild(std::unique_ptr<SceneObject> child);
     SceneObject* FindChild(std::string_view name) const;       // a direct child
     SceneObject* FindDescendant(std::string_view path) const;  // "Head/Camera"
     bool IsDescendantOf(const SceneObject& other) const;
