@@ -1,0 +1,37 @@
+#pragma once
+#include <glm/vec4.hpp>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
+
+namespace engine {
+
+// Something drawn on a UI layer in its rectangle: the base of images and texts. Only graphics that are
+// touch targets can take a press.
+class UIGraphic : public Component {
+  public:
+    glm::vec4 color{1, 1, 1, 1};
+    bool touchTarget = true;
+
+    // The alpha that reaches the screen: its colour's, times the alphas of the canvas groups above it.
+    float EffectiveAlpha() const;
+    static void Describe(Describer<UIGraphic>& d);
+};
+
+class UIImage : public UIGraphic {
+    ENGINE_COMPONENT(UIImage)
+  public:
+    static void Describe(Describer<UIImage>& d) { d.Inherit<UIGraphic>(); }
+};
+
+class UIText : public UIGraphic {
+    ENGINE_COMPONENT(UIText)
+  public:
+    UIText() { touchTarget = false; }
+    std::string text;
+    float fontSize = 32;
+    std::string alignment = "Center";  // Left, Center or Right
+    static void Describe(Describer<UIText>& d);
+};
+
+}  // namespace engine
