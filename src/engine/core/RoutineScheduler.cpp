@@ -169,27 +169,27 @@ bool RoutineScheduler::WaitChild(RoutineHandle parent, Routine child) {
 
 void RoutineScheduler::ResumeTimers(TimerQueue& queue, double now) {
     resumeNow_.clear();
-    std::vector<Timer> notYet;
+    notYet_.clear();
     while (!queue.empty() && queue.top().wakeAt <= now) {
         Timer t = queue.top();
         queue.pop();
         Slot* slot = Find(t.handle);
         if (!slot || slot->state != State::Waiting) continue;
         if (slot->suspendedFrame == frame_) {
-            notYet.push_back(t);  // suspended during this very frame: at least one frame passes
+            notYet_.push_back(t);  // suspended during this very frame: at least one frame passes
             continue;
         }
         resumeNow_.push_back(t.handle);
     }
-    for (auto& t : notYet) queue.push(t);
+    for (auto& t : notYet_) queue.push(t);
     for (auto handle : resumeNow_) Resume(handle);
 }
 
 void RoutineScheduler::ResumeDue(std::int64_t frame, double gameClock, double unscaledClock) {
     frame_ = frame;
-    std::vector<RoutineHandle> due;
-    due.swap(nextFrame_);
-    for (auto handle : due) {
+    due_.clear();
+    due_.swap(nextFrame_);
+    for (auto handle : due_) {
         Slot* slot = Find(handle);
         if (!slot || slot->state != State::Waiting) continue;
         if (slot->suspendedFrame == frame_) {

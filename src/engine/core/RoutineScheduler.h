@@ -69,7 +69,8 @@ class RoutineScheduler {
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
     TimerQueue scaledTimers_, unscaledTimers_;
-    std::vector<RoutineHandle> nextFrame_, resumeNow_;
+    std::vector<RoutineHandle> nextFrame_, resumeNow_, due_;  // kept between frames: no allocation per frame
+    std::vector<Timer> notYet_;
     std::uint64_t order_ = 0;
     std::int64_t frame_ = 0;
     std::size_t live_ = 0;
