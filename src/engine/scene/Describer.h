@@ -14,6 +14,11 @@ namespace engine {
 
 class Component;
 
+// How an operation's argument is held while it is converted from text: a text view is held as a text.
+template <class A>
+using ArgumentValue =
+    std::conditional_t<std::is_same_v<std::decay_t<A>, std::string_view>, std::string, std::decay_t<A>>;
+
 // Collects the fields and named operations of a component type or tuning record, once:
 //   static void Describe(Describer<GameManager>& d) {
 //       d.Field("pointsForWinEasy", &GameManager::pointsForWinEasy);
@@ -80,14 +85,14 @@ class Describer {
     Describer& AddOperation(std::string_view name, Call call) {
         OperationInfo op;
         op.name = std::string(name);
-        op.parameterTypes = {FieldTraits<std::decay_t<Args>>::TypeName()...};
+        op.parameterTypes = {FieldTraits<ArgumentValue<Args>>::TypeName()...};
         op.invoke = [call](void* o, Component& self, std::span<const std::string> args, std::string& error) {
             if (args.size() != sizeof...(Args)) {
                 error = "takes " + std::to_string(sizeof...(Args)) + " argument(s), got " +
                         std::to_string(args.size());
                 return false;
             }
-            std::tuple<std::decay_t<Args>...> values;
+            std::tuple<ArgumentValue<Args>...> values;
             bool ok = true;
             std::size_t i = 0;
             std::apply(
