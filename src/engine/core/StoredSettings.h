@@ -5,7 +5,7 @@
 namespace engine {
 
 // The player's progress and preferences: ints and floats by text key, kept in memory and written to
-// FOLDER/settings.json only when Flush is called.
+// FOLDER/settings.json only when Flush is called. Used from the main thread only, like the rest of the game.
 //
 // Reading a key stored as the other kind converts it: an int read as a float is the nearest float; a
 // float read as an int is truncated toward zero and clamped to the int range.
@@ -15,12 +15,13 @@ namespace engine {
 // before the rename, the file being replaced becomes settings.json.bak, the previous good copy, with
 // no moment without a settings.json.
 //
-// Opening, an unreadable settings.json (broken JSON, not an object, not readable at all) is renamed to
-// settings.json.broken-<timestamp>, reported once as an error, and settings.json.bak is loaded in its
-// place, or nothing when that is missing or unreadable too. A value that is not a number, or does not
-// fit an int or a float, skips just that key with a warning; the rest of the file loads and a copy of
-// the whole file is kept as settings.json.broken-<timestamp>, so the skipped values stay recoverable
-// after the next save.
+// When Open finds settings.json unreadable (broken JSON, not an object, not readable at all), it renames
+// it to settings.json.broken-<timestamp>, reports it once as an error naming the file and the fault, and
+// loads settings.json.bak in its place, or starts empty when that is missing or unreadable too (an
+// unreadable copy is set aside and reported the same way). A value
+// that is not a number, or does not fit an int or a float, skips just that key with a warning; the rest
+// of the file loads, and a copy of the whole file is kept as settings.json.broken-<timestamp> so the
+// skipped values stay recoverable once saves have replaced the file.
 //
 // Keys are any valid UTF-8 text; a key that is not, or a float that is infinite or not a number, cannot
 // be written to the file and is refused with a warning.
