@@ -348,19 +348,15 @@ bool StoredSettings::Flush() {
     std::string text = document.dump(2) + "\n";
 
     fs::path temporary = WithSuffix(store.file, ".tmp");
+    auto failed = [&](const std::string& fault) {
+        ::unlink(temporary.c_str());
+        Log::Error(Format("Could not save stored settings to {0}: {1}", store.file.string(), fault));
+        return false;
+    };
     std::string fault;
-    if (!WriteDurably(temporary, text, fault)) {
-        ::unlink(temporary.c_str());
-        Log::Error(Format("Could not save stored settings to {0}: {1}", store.file.string(), fault));
-        return false;
-    }
+    if (!WriteDurably(temporary, text, fault)) return failed(fault);
     if (store.fileIsGood) RefreshPreviousCopy(store.file);
-    if (::rename(temporary.c_str(), store.file.c_str()) != 0) {
-        fault = ErrnoText();
-        ::unlink(temporary.c_str());
-        Log::Error(Format("Could not save stored settings to {0}: {1}", store.file.string(), fault));
-        return false;
-    }
+    if (::rename(temporary.c_str(), store.file.c_str()) != 0) return failed(ErrnoText());
     store.fileIsGood = true;
     if (!SyncFolder(store.folder, fault)) {
         Log::Error(Format("Saved stored settings to {0} but could not sync its folder: {1}",

@@ -18,10 +18,10 @@ namespace engine {
 // When Open finds settings.json unreadable (broken JSON, not an object, not readable at all), it renames
 // it to settings.json.broken-<timestamp>, reports it once as an error naming the file and the fault, and
 // loads settings.json.bak in its place, or starts empty when that is missing or unreadable too (an
-// unreadable copy is set aside and reported the same way). A value
-// that is not a number, or does not fit an int or a float, skips just that key with a warning; the rest
-// of the file loads, and a copy of the whole file is kept as settings.json.broken-<timestamp> so the
-// skipped values stay recoverable once saves have replaced the file.
+// unreadable copy is set aside and reported the same way). A value that is not a number, or does not
+// fit an int or a float, skips just that key with a warning; the rest of the file loads, and a copy of
+// the whole file is kept as settings.json.broken-<timestamp> so the skipped values stay recoverable
+// once saves have replaced the file.
 //
 // Keys are any valid UTF-8 text; a key that is not, or a float that is infinite or not a number, cannot
 // be written to the file and is refused with a warning.
