@@ -1,3 +1,5 @@
-#include "engine/core/Log.h"
+#include "engine/app/Application.h"
 
-int main() { return 0; }
+int main(int argc, char** argv) {
+    return engine::Application::Main(argc, argv);
+}

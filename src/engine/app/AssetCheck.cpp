@@ -1,0 +1,56 @@
+#include "engine/app/AssetCheck.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Assets.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+
+namespace engine {
+namespace {
+// The names of the .json files of one assets folder, sorted so the listing is the same every time.
+std::vector<std::string> NamesIn(const char* folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (auto& entry : std::filesystem::directory_iterator(Assets::Root() / folder, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+}  // namespace
+
+int AssetCheck::Run(std::ostream& out) {
+    int faults = 0;
+    auto report = [&](const std::string& fault) {
+        out << "fault: " << fault << "\n";
+        ++faults;
+    };
+    std::error_code ec;
+    if (!std::filesystem::is_directory(Assets::Root() / "scenes", ec))
+        report("the assets folder " + Assets::Root().string() + " has no scenes folder");
+    auto scenes = NamesIn("scenes");
+    for (auto& name : scenes)
+        for (auto& fault : SceneManager::Check(name)) report(fault);
+    auto templates = NamesIn("templates");
+    for (auto& name : templates) {
+        std::string error;
+        if (Assets::Get<Template>(name, error)) continue;
+        // A template's faults come joined, one a line.
+        for (std::size_t start = 0; start <= error.size();) {
+            auto end = error.find('\n', start);
+            report(error.substr(start, end == std::string::npos ? end : end - start));
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+    }
+    out << "check-assets: " << scenes.size() << " scene(s) and " << templates.size() << " template(s) in "
+        << Assets::Root().string() << ", " << faults << " fault(s)\n";
+    return faults;
+}
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+#include "engine/app/CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/scene/FieldTraits.h"
+
+namespace engine {
+namespace {
+constexpr float kMaxFps = 1000;
+
+bool ParseSeed(const std::string& text, std::uint32_t& seed) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+}  // namespace
+
+std::string CommandLine::Usage() {
+    return "Usage: tocadiscos [options]\n"
+           "  --headless        no window and no sound device; frames of a fixed length, as fast as they go\n"
+           "  --scene NAME      start in scene NAME (the menu is entered first, as in a real game)\n"
+           "  --seed N          fix the shared random generator (0 to 4294967295)\n"
+           "  --data-dir DIR    keep stored settings and last-run.log in DIR\n"
+           "  --script FILE     run the driver commands of FILE (- reads standard input)\n"
+           "  --fps N           frames of 1/N seconds (headless default: 60)\n"
+           "  --check-assets    build every scene and template, list their faults, and exit\n"
+           "  --ad-unit ID      the advertisement unit (else $TOCADISCOS_AD_UNIT)\n"
+           "  --assets DIR      the assets folder (else $TOCADISCOS_ASSETS, else next to the program)\n"
+           "  --help            show this text\n"
+           "  --version         show the version\n";
+}
+
+bool CommandLine::Parse(int argc, const char* const* argv, GameOptions& options, std::string& error) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return Parse(args, options, error);
+}
+
+bool CommandLine::Parse(std::span<const std::string> args, GameOptions& options, std::string& error) {
+    options = GameOptions{};
+    bool adUnitGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string option = args[i];
+        std::string value;
+        bool hasValue = false;
+        if (auto equals = option.find('='); option.starts_with("--") && equals != std::string::npos) {
+            value = option.substr(equals + 1);
+            option.resize(equals);
+            hasValue = true;
+        }
+        auto flag = [&]() {
+            if (hasValue) error = option + " takes no value";
+            return !hasValue;
+        };
+        // The value of an option: the text after "=", else the next argument unless that is an option.
+        auto take = [&](const char* what) {
+            if (!hasValue && i + 1 < args.size() && !args[i + 1].starts_with("--")) {
+                value = args[++i];
+                hasValue = true;
+            }
+            if (!hasValue || value.empty()) error = option + " needs " + what;
+            return hasValue && !value.empty();
+        };
+
+        if (option == "--headless") {
+            if (!flag()) return false;
+            options.headless = true;
+        } else if (option == "--check-assets") {
+            if (!flag()) return false;
+            options.checkAssets = true;
+        } else if (option == "--help") {
+            if (!flag()) return false;
+            options.help = true;
+        } else if (option == "--version") {
+            if (!flag()) return false;
+            options.version = true;
+        } else if (option == "--scene") {
+            if (!take("a scene name")) return false;
+            options.scene = value;
+        } else if (option == "--seed") {
+            if (!take("a number")) return false;
+            std::uint32_t seed = 0;
+            if (!ParseSeed(value, seed))
+                return error = "--seed needs a whole number from 0 to 4294967295, not \"" + value + "\"",
+                       false;
+            options.seed = seed;
+        } else if (option == "--data-dir") {
+            if (!take("a folder")) return false;
+            options.dataDir = value;
+        } else if (option == "--script") {
+            if (!take("a file (or - for standard input)")) return false;
+            options.script = value;
+        } else if (option == "--fps") {
+            if (!take("a number of frames per second")) return false;
+            float fps = 0;
+            if (!field_text::ParseFloat(value, fps) || !(fps > 0) || fps > kMaxFps)
+                return error = "--fps needs a number of frames per second above 0 and up to 1000, not \"" +
+                               value + "\"",
+                       false;
+            options.fps = fps;
+        } else if (option == "--ad-unit") {
+            if (!take("an ad unit id")) return false;
+            options.adUnit = value;
+            adUnitGiven = true;
+        } else if (option == "--assets") {
+            if (!take("a folder")) return false;
+            options.assets = value;
+        } else if (option.starts_with("-")) {
+            return error = "unknown option \"" + option + "\"", false;
+        } else {
+            return error = "unexpected argument \"" + option + "\" (options start with --)", false;
+        }
+    }
+    if (!adUnitGiven)
+        if (const char* fromEnvironment = std::getenv("TOCADISCOS_AD_UNIT")) options.adUnit = fromEnvironment;
+    return true;
+}
+
+}  // namespace engine

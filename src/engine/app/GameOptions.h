@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+// How this run of the game was started: the command line, with what the environment adds. The
+// running game reads it through Current() (the advertising component takes its ad unit from here).
+struct GameOptions {
+    bool headless = false;
+    std::string scene;  // empty: the menu
+    std::optional<std::uint32_t> seed;
+    std::filesystem::path dataDir;  // empty: the player's data folder
+    std::string script;             // a file, "-" for standard input, empty for none
+    std::optional<float> fps;       // fixed frames per second
+    bool checkAssets = false;
+    std::string adUnit;            // --ad-unit, else $TOCADISCOS_AD_UNIT, else empty
+    std::filesystem::path assets;  // empty: found as the application starts
+    bool help = false;
+    bool version = false;
+
+    static const GameOptions& Current();
+    static void SetCurrent(GameOptions options);
+};
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#include "engine/app/HeadlessPlatform.h"
+
+#include "engine/core/Screen.h"
+
+namespace engine {
+
+HeadlessPlatform::HeadlessPlatform() {
+    Screen::SetSize(1280, 720);
+}
+
+bool HeadlessPlatform::Screenshot(const std::filesystem::path&, std::string& error) {
+    error = "no window (headless run)";
+    return false;
+}
+
+}  // namespace engine
