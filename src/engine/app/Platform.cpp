@@ -1,12 +1,14 @@
 #include "engine/app/Platform.h"
 
+#include <utility>
+
 namespace engine {
 namespace {
 Platform::Maker windowedMaker = nullptr;
 }  // namespace
 
-void Platform::SetWindowedMaker(Maker maker) {
-    windowedMaker = maker;
+Platform::Maker Platform::SetWindowedMaker(Maker maker) {
+    return std::exchange(windowedMaker, maker);
 }
 
 std::unique_ptr<Platform> Platform::MakeWindowed(const GameOptions& options, std::string& error) {

@@ -26,8 +26,9 @@ class Platform {
     // A PNG of the current frame. False, with the reason, when there is no picture to take.
     virtual bool Screenshot(const std::filesystem::path& file, std::string& error) = 0;
 
-    // The window backend registers its maker once; until one does, windowed runs are refused.
-    static void SetWindowedMaker(Maker maker);
+    // The window backend registers its maker once; until one does, windowed runs are refused. Gives
+    // the maker it replaces.
+    static Maker SetWindowedMaker(Maker maker);
     static std::unique_ptr<Platform> MakeWindowed(const GameOptions& options, std::string& error);
 };
 

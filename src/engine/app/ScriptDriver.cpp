@@ -72,8 +72,12 @@ bool IsAddress(const std::string& word) {
     return dot != std::string::npos && dot > colon + 1 && dot + 1 < word.size();
 }
 
-double Rounded(double seconds) {
-    return std::round(seconds * 1e4) / 1e4;
+// Times and places are shown to 1e-4, so the last bits of float arithmetic do not show in the output.
+double Rounded(double value) {
+    return std::round(value * 1e4) / 1e4;
+}
+glm::vec3 Rounded(const glm::vec3& v) {
+    return glm::vec3(Rounded(v.x), Rounded(v.y), Rounded(v.z));
 }
 
 struct CommandName {
@@ -254,11 +258,12 @@ bool ScriptDriver::Parse(int line, std::string_view text, Command& c, std::strin
         case Kind::Call:
             ok = address();
             if (ok) {
-                words.commentsEnd = false;
-                c.text = words.Rest();
-                Words args{c.text, false, {}};
+                // The words for an operation of that many arguments, the whole rest for one taking a text.
+                Words args{words.rest, true, {}};
                 while (args.Next(word)) c.words.push_back(word);
                 if (!args.error.empty()) ok = false, error = c.name + ": " + args.error;
+                words.commentsEnd = false;
+                c.text = words.Rest();
             }
             break;
         case Kind::Set:
@@ -552,16 +557,17 @@ ScriptDriver::Outcome ScriptDriver::Execute(const Command& c) {
             const TypeInfo& type = component->GetType();
             if (!type.FindOperation(member))
                 return Bad(c, type.name + " has no operation \"" + member + "\"");
+            // An operation that takes one text is given the rest of the line, as any text is.
+            const OperationInfo* textOp = nullptr;
+            for (auto& candidate : type.operations)
+                if (candidate.name == member && candidate.parameterTypes.size() == 1 &&
+                    candidate.parameterTypes[0] == FieldTraits<std::string>::TypeName())
+                    textOp = &candidate;
             const OperationInfo* op = type.FindOperation(member, static_cast<int>(c.words.size()));
             std::vector<std::string> args = c.words;
-            if (!op) {
-                // An operation that takes one text is given the rest of the line.
-                for (auto& candidate : type.operations)
-                    if (candidate.name == member && candidate.parameterTypes.size() == 1 &&
-                        candidate.parameterTypes[0] == FieldTraits<std::string>::TypeName()) {
-                        op = &candidate;
-                        args = {c.text};
-                    }
+            if (textOp && (!op || op == textOp)) {
+                op = textOp;
+                args = {c.text};
             }
             if (!op) {
                 std::string takes;
@@ -602,8 +608,8 @@ ScriptDriver::Outcome ScriptDriver::Execute(const Command& c) {
             SceneObject* object = FindTarget(c.target, error);
             if (!object) return Bad(c, error);
             if (c.kind == Kind::Where) {
-                out_ << "where " << c.target << " = " << ToText(object->Position()) << " "
-                     << ToText(object->EulerAngles()) << "\n";
+                out_ << "where " << c.target << " = " << ToText(Rounded(object->Position())) << " "
+                     << ToText(Rounded(object->EulerAngles())) << "\n";
                 return Outcome::Next;
             }
             if (c.kind == Kind::Switch) {

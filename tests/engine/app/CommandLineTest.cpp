@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/app/CommandLine.h"
+
+using namespace engine;
+
+namespace {
+
+GameOptions Parsed(std::vector<std::string> args) {
+    GameOptions options;
+    std::string error;
+    EXPECT_TRUE(CommandLine::Parse(args, options, error)) << error;
+    return options;
+}
+
+TEST(CommandLine, ReadsEveryOptionWithItsValueAfterASpaceOrAnEqualsSign) {
+    GameOptions o =
+        Parsed({"--headless", "--scene", "Escena2", "--seed=42", "--data-dir", "/tmp/d", "--script", "-",
+                "--fps", "30", "--ad-unit", "unit-7", "--assets=/a", "--check-assets"});
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.scene, "Escena2");
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.script, "-");
+    EXPECT_EQ(o.fps, 30.0f);
+    EXPECT_EQ(o.adUnit, "unit-7");
+    EXPECT_EQ(o.assets, "/a");
+    EXPECT_TRUE(o.checkAssets);
+
+    GameOptions plain = Parsed({});
+    EXPECT_FALSE(plain.headless);
+    EXPECT_FALSE(plain.seed.has_value());
+    EXPECT_FALSE(plain.fps.has_value());
+    EXPECT_TRUE(plain.scene.empty());
+    EXPECT_EQ(Parsed({"--seed", "4294967295"}).seed, 4294967295u);
+    EXPECT_TRUE(Parsed({"--help"}).help);
+    EXPECT_TRUE(Parsed({"--version"}).version);
+}
+
+TEST(CommandLine, RefusesWhatItDoesNotUnderstandAndSaysWhat) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string said;
+    };
+    const Case cases[] = {
+        {{"--window"}, "unknown option \"--window\""},
+        {{"Menu"}, "unexpected argument \"Menu\""},
+        {{"--scene"}, "--scene needs a scene name"},
+        {{"--scene", "--headless"}, "--scene needs a scene name"},
+        {{"--scene="}, "--scene needs a scene name"},
+        {{"--seed", "-1"}, "--seed needs a whole number"},
+        {{"--seed", "4294967296"}, "--seed needs a whole number"},
+        {{"--seed", "3x"}, "--seed needs a whole number"},
+        {{"--fps", "0"}, "--fps needs a number of frames per second"},
+        {{"--fps", "fast"}, "--fps needs a number of frames per second"},
+        {{"--fps", "5000"}, "--fps needs a number of frames per second"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--script"}, "--script needs a file"},
+    };
+    for (auto& c : cases) {
+        GameOptions options;
+        std::string error;
+        EXPECT_FALSE(CommandLine::Parse(c.args, options, error)) << c.args.front();
+        EXPECT_NE(error.find(c.said), std::string::npos) << "said: " << error;
+    }
+}
+
+TEST(CommandLine, TheAdUnitComesFromTheEnvironmentWhenTheFlagIsAbsent) {
+    ::setenv("TOCADISCOS_AD_UNIT", "from-environment", 1);
+    EXPECT_EQ(Parsed({}).adUnit, "from-environment");
+    EXPECT_EQ(Parsed({"--ad-unit", "from-flag"}).adUnit, "from-flag");
+    ::unsetenv("TOCADISCOS_AD_UNIT");
+    EXPECT_EQ(Parsed({}).adUnit, "");
+}
+
+}  // namespace
