@@ -80,10 +80,6 @@ glm::vec3 Rounded(const glm::vec3& v) {
     return glm::vec3(Rounded(v.x), Rounded(v.y), Rounded(v.z));
 }
 
-struct CommandName {
-    const char* name;
-    int kind;
-};
 }  // namespace
 
 ScriptDriver::ScriptDriver(Application& app, std::ostream& out) : app_(app), out_(out) {
@@ -120,40 +116,44 @@ bool ScriptDriver::Load(std::string_view script) {
 }
 
 bool ScriptDriver::Parse(int line, std::string_view text, Command& c, std::string& error) const {
-    static const CommandName kNames[] = {
-        {"wait", int(Kind::Wait)},
-        {"frames", int(Kind::Frames)},
-        {"wait-log", int(Kind::WaitLog)},
-        {"wait-scene", int(Kind::WaitScene)},
-        {"limit", int(Kind::Limit)},
-        {"click", int(Kind::Click)},
-        {"touch", int(Kind::Touch)},
-        {"key", int(Kind::Key)},
-        {"mouse", int(Kind::Mouse)},
-        {"call", int(Kind::Call)},
-        {"set", int(Kind::Set)},
-        {"get", int(Kind::Get)},
-        {"place", int(Kind::Place)},
-        {"turn", int(Kind::Turn)},
-        {"switch", int(Kind::Switch)},
-        {"where", int(Kind::Where)},
-        {"expect-log", int(Kind::ExpectLog)},
-        {"expect-no-log", int(Kind::ExpectNoLog)},
-        {"expect-log-count", int(Kind::ExpectLogCount)},
-        {"expect-scene", int(Kind::ExpectScene)},
-        {"expect", int(Kind::Expect)},
-        {"print-time", int(Kind::PrintTime)},
-        {"screenshot", int(Kind::Screenshot)},
-        {"quit", int(Kind::Quit)},
+    struct Name {
+        const char* text;
+        Kind kind;
+    };
+    static const Name kNames[] = {
+        {"wait", Kind::Wait},
+        {"frames", Kind::Frames},
+        {"wait-log", Kind::WaitLog},
+        {"wait-scene", Kind::WaitScene},
+        {"limit", Kind::Limit},
+        {"click", Kind::Click},
+        {"touch", Kind::Touch},
+        {"key", Kind::Key},
+        {"mouse", Kind::Mouse},
+        {"call", Kind::Call},
+        {"set", Kind::Set},
+        {"get", Kind::Get},
+        {"place", Kind::Place},
+        {"turn", Kind::Turn},
+        {"switch", Kind::Switch},
+        {"where", Kind::Where},
+        {"expect-log", Kind::ExpectLog},
+        {"expect-no-log", Kind::ExpectNoLog},
+        {"expect-log-count", Kind::ExpectLogCount},
+        {"expect-scene", Kind::ExpectScene},
+        {"expect", Kind::Expect},
+        {"print-time", Kind::PrintTime},
+        {"screenshot", Kind::Screenshot},
+        {"quit", Kind::Quit},
     };
     Words words{text, true, {}};
     words.Next(c.name);
     c.line = line;
-    const CommandName* known = nullptr;
+    const Name* known = nullptr;
     for (auto& n : kNames)
-        if (c.name == n.name) known = &n;
+        if (c.name == n.text) known = &n;
     if (!known) return error = "unknown command \"" + c.name + "\"", false;
-    c.kind = static_cast<Kind>(known->kind);
+    c.kind = known->kind;
 
     std::string word;
     auto need = [&](const char* what) {
@@ -346,14 +346,14 @@ bool ScriptDriver::RunSeconds(double seconds) {
 template <class Condition>
 ScriptDriver::Outcome ScriptDriver::WaitFor(const Command& c, Condition met, const std::string& waitedFor) {
     double start = Time::UnscaledClock();
+    auto failed = [&](const std::string& why) {
+        return Failed(c, c.name + " " + c.text + " failed: " + why + " (the active scene is \"" +
+                             app_.GetScenes().ActiveSceneName() + "\")");
+    };
     while (!met()) {
-        std::string scene = " (the active scene is \"" + app_.GetScenes().ActiveSceneName() + "\")";
         if (Time::UnscaledClock() - start >= waitLimit_ - kTimeEpsilon)
-            return Failed(c, c.name + " " + c.text + " failed: " + waitedFor + " did not come within " +
-                                 ToText(waitLimit_) + " seconds" + scene);
-        if (!app_.Step())
-            return Failed(
-                c, c.name + " " + c.text + " failed: the game ended before " + waitedFor + " came" + scene);
+            return failed(waitedFor + " did not come within " + ToText(waitLimit_) + " seconds");
+        if (!app_.Step()) return failed("the game ended before " + waitedFor + " came");
     }
     return Outcome::Next;
 }
