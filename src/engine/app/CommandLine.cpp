@@ -1,5 +1,6 @@
 #include "engine/app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <vector>
@@ -9,6 +10,17 @@
 namespace engine {
 namespace {
 constexpr float kMaxFps = 1000;
+
+struct Flag {
+    const char* name;
+    bool GameOptions::*member;
+};
+constexpr Flag kFlags[] = {
+    {"--headless", &GameOptions::headless},
+    {"--check-assets", &GameOptions::checkAssets},
+    {"--help", &GameOptions::help},
+    {"--version", &GameOptions::version},
+};
 
 bool ParseSeed(const std::string& text, std::uint32_t& seed) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
@@ -49,10 +61,6 @@ bool CommandLine::Parse(std::span<const std::string> args, GameOptions& options,
             option.resize(equals);
             hasValue = true;
         }
-        auto flag = [&]() {
-            if (hasValue) error = option + " takes no value";
-            return !hasValue;
-        };
         // The value of an option: the text after "=", else the next argument unless that is an option.
         auto take = [&](const char* what) {
             if (!hasValue && i + 1 < args.size() && !args[i + 1].starts_with("--")) {
@@ -63,18 +71,11 @@ bool CommandLine::Parse(std::span<const std::string> args, GameOptions& options,
             return hasValue && !value.empty();
         };
 
-        if (option == "--headless") {
-            if (!flag()) return false;
-            options.headless = true;
-        } else if (option == "--check-assets") {
-            if (!flag()) return false;
-            options.checkAssets = true;
-        } else if (option == "--help") {
-            if (!flag()) return false;
-            options.help = true;
-        } else if (option == "--version") {
-            if (!flag()) return false;
-            options.version = true;
+        if (auto flag = std::find_if(std::begin(kFlags), std::end(kFlags),
+                                     [&](const Flag& f) { return option == f.name; });
+            flag != std::end(kFlags)) {
+            if (hasValue) return error = option + " takes no value", false;
+            options.*(flag->member) = true;
         } else if (option == "--scene") {
             if (!take("a scene name")) return false;
             options.scene = value;

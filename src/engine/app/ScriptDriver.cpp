@@ -22,6 +22,7 @@ namespace engine {
 namespace {
 constexpr double kTimeEpsilon = 1e-6;
 constexpr float kExpectTolerance = 1e-4f;
+constexpr const char* kTarget = "a target (/Path or :Type)";
 
 std::string_view Trim(std::string_view t) {
     while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
@@ -180,20 +181,15 @@ bool ScriptDriver::Parse(int line, std::string_view text, Command& c, std::strin
         error = c.name + ": \"" + word + "\" is not a whole number of 0 or more (" + what + ")";
         return false;
     };
-    auto target = [&]() {
-        if (!need("a target (/Path or :Type)")) return false;
-        if (!IsTarget(word))
-            return error = c.name + ": \"" + word + "\" is not a target (/Path or :Type)", false;
+    // A TARGET or an ADDRESS word, checked for its shape.
+    auto reference = [&](bool (*valid)(const std::string&), const char* what) {
+        if (!need(what)) return false;
+        if (!valid(word)) return error = c.name + ": \"" + word + "\" is not " + what, false;
         c.target = word;
         return true;
     };
-    auto address = [&]() {
-        if (!need("an address (PATH:Type.member)")) return false;
-        if (!IsAddress(word))
-            return error = c.name + ": \"" + word + "\" is not an address (PATH:Type.member)", false;
-        c.target = word;
-        return true;
-    };
+    auto target = [&] { return reference(IsTarget, kTarget); };
+    auto address = [&] { return reference(IsAddress, "an address (PATH:Type.member)"); };
     auto rest = [&](const char* what) {
         words.commentsEnd = false;
         c.text = words.Rest();
@@ -211,8 +207,7 @@ bool ScriptDriver::Parse(int line, std::string_view text, Command& c, std::strin
         if (!words.AtEnd() && words.rest.front() == '@') {
             need(what);
             c.other = word.substr(1);
-            if (!IsTarget(c.other))
-                return error = c.name + ": \"" + c.other + "\" is not a target (/Path or :Type)", false;
+            if (!IsTarget(c.other)) return error = c.name + ": \"" + c.other + "\" is not " + kTarget, false;
         }
         static const char* kAxes[] = {"x", "y", "z"};
         for (int i = 0; i < axes; ++i)
