@@ -6,7 +6,8 @@ namespace engine {
 
 // Plays nothing, but keeps time as if it did: a voice plays for its clip's length divided by its
 // pitch, counted in the unscaled seconds that Update is given, forever when it loops. Headless runs,
-// tests and a machine without sound use it.
+// tests and a machine without sound use it. Settings that only change what is heard are checked for
+// a live voice and otherwise dropped.
 class NullSoundDevice : public SoundDevice {
   public:
     SoundVoice CreateVoice() override;

@@ -103,9 +103,8 @@ void OpenALSoundDevice::StartSource(unsigned source) {
 }
 
 void OpenALSoundDevice::Place(unsigned source, const Voice& voice) const {
-    // A flat voice sits on the listener and ignores distance.
+    // A flat voice sits on the listener, where it is neither panned nor attenuated.
     alSourcei(source, AL_SOURCE_RELATIVE, voice.positional ? AL_FALSE : AL_TRUE);
-    alSourcef(source, AL_ROLLOFF_FACTOR, voice.positional ? 1.0f : 0.0f);
     glm::vec3 at = voice.positional ? voice.position : glm::vec3(0);
     alSource3f(source, AL_POSITION, at.x, at.y, at.z);
 }
