@@ -228,9 +228,10 @@ class RecipeReader {
             return false;
         if (value.contains("filter") && !ReadFilters(value["filter"], Child(path, "filter"), layer.filters))
             return false;
-        if (value.contains("partials") &&
-            !ReadPartials(value["partials"], Child(path, "partials"), layer.partials))
-            return false;
+        if (value.contains("partials")) {
+            if (!pitched) return Fail(Child(path, "partials"), "noise and crackle have no pitch to multiply");
+            if (!ReadPartials(value["partials"], Child(path, "partials"), layer.partials)) return false;
+        }
         return !value.contains("repeat") || ReadRepeat(value["repeat"], Child(path, "repeat"), repeat);
     }
 

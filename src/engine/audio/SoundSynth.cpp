@@ -158,7 +158,6 @@ void RenderNote(const SoundRecipe::Layer& layer, const SoundRecipe::Note& note, 
     float* out = mix.data() + first;
     float levelAtRelease = HeldLevel(envelope, note.length);
     float clickChance = layer.density / rate;
-    float gain = note.volume * layer.volume;
     bool pitched = layer.wave != Wave::Noise && layer.wave != Wave::Crackle;
 
     std::array<FilterState, SoundRecipe::kMostFilters> filterStates{};
@@ -166,6 +165,10 @@ void RenderNote(const SoundRecipe::Layer& layer, const SoundRecipe::Note& note, 
     std::array<float, SoundRecipe::kMostPartials> phases{}, steps{};
     std::size_t partialCount = layer.partials.size();
     Noise noise(note.seed);
+    auto levelAt = [&](float t) {
+        float tremolo = 1 - layer.tremoloDepth * (0.5f - 0.5f * std::cos(kTwoPi * layer.tremoloRate * t));
+        return Level(envelope, note.length, levelAtRelease, t) * tremolo * note.volume * layer.volume;
+    };
 
     for (std::size_t block = 0; block < count; block += kControlStep) {
         float t = static_cast<float>(block) / rate,
@@ -182,11 +185,8 @@ void RenderNote(const SoundRecipe::Layer& layer, const SoundRecipe::Note& note, 
                 filterStates[f].Tune(layer.filters[f],
                                      std::exp2(layer.filters[f].cutoffOctaves.At(t)) * note.pitchFactor,
                                      rate);
-        float tremolo = 1 - layer.tremoloDepth * (0.5f - 0.5f * std::cos(kTwoPi * layer.tremoloRate * t));
-        // The level moves in a straight line across the block.
-        float level = Level(envelope, note.length, levelAtRelease, t) * tremolo * gain;
-        float levelStep =
-            (Level(envelope, note.length, levelAtRelease, blockEnd) * tremolo * gain - level) / kControlStep;
+        // The level, tremolo included, moves in a straight line across the block.
+        float level = levelAt(t), levelStep = (levelAt(blockEnd) - level) / kControlStep;
 
         // The block goes through each stage in turn, a tight loop each.
         std::size_t blockCount = std::min<std::size_t>(kControlStep, count - block);
