@@ -15,6 +15,10 @@ namespace engine {
 // its samples are asked for, so loading costs next to nothing and a silent run never synthesizes.
 class SoundClip {
   public:
+    // As an asset: scene files name a clip by its recipe's name under assets/sounds/.
+    static constexpr const char* kAssetFolder = "sounds";
+    static constexpr const char* kAssetExtension = ".json";
+
     // Reads assets/sounds/<name>.json or any recipe file; the clip is named after the file. On a bad
     // recipe returns null and says in error which file, which value and what is wrong.
     static std::shared_ptr<SoundClip> Load(const std::filesystem::path& recipeFile, std::string& error);
