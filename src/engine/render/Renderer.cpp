@@ -32,8 +32,9 @@ constexpr int kTextureKinds = int(TextureKind::Planks) + 1;
 constexpr int kAlbedoUnit = 0, kShadowUnit = 1;
 static_assert(sizeof(Particle) == 8 * sizeof(float), "particles go to the GL as they are listed");
 
+// As the shaders take it: a gamma of 2.
 glm::vec3 ToLinear(const glm::vec3& colour) {
-    return glm::pow(glm::max(colour, glm::vec3(0)), glm::vec3(2.2f));
+    return colour * colour;
 }
 
 GLuint MakeTexture(const Image& image, bool repeat) {
@@ -44,7 +45,7 @@ GLuint MakeTexture(const Image& image, bool repeat) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image.pixels.data());
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -72,15 +73,19 @@ GLuint MakeAtlasTexture(const GlyphAtlas& atlas) {
 }
 
 struct FogUniforms {
-    int mode, colour, params;
+    int weights, colour, params;
     void Find(const ShaderProgram& p) {
-        mode = p.Uniform("uFogMode"), colour = p.Uniform("uFogColour"), params = p.Uniform("uFogParams");
+        weights = p.Uniform("uFogWeights"), colour = p.Uniform("uFogColour"),
+        params = p.Uniform("uFogParams");
     }
     void Set(const Fog& fog) const {
-        glUniform1i(mode, int(fog.mode));
+        glUniform4f(weights, fog.mode == FogMode::Linear ? 1.0f : 0.0f, 0,
+                    fog.mode == FogMode::ExponentialSquared ? 1.0f : 0.0f,
+                    fog.mode == FogMode::Off ? 0.0f : 1.0f);
         glm::vec3 linear = ToLinear(fog.colour);
         glUniform3fv(colour, 1, glm::value_ptr(linear));
-        glUniform3f(params, fog.start, fog.end, std::max(0.0f, fog.density));
+        glUniform3f(params, fog.start, 1.0f / std::max(fog.end - fog.start, 1e-4f),
+                    std::max(0.0f, fog.density));
     }
 };
 
@@ -99,8 +104,8 @@ struct Renderer::State {
     std::unique_ptr<ShaderProgram> lit, depth, particle, ui;
     struct {
         int model, normalMatrix, viewProjection, shadowMatrix, shadowNormalOffset, tiling, baseColour,
-            emission, specular, cameraPosition, ambient, lightCount, lightPosition, lightDirection,
-            lightColour, lightInner, shadowLight, shadowSpread;
+            emission, specular, cameraPosition, ambient, lightCount, lightPosition, lightCone, lightColour,
+            lightConeEdge, shadowLight, shadowSpread;
         FogUniforms fog;
     } litAt;
     int depthLightModel = -1;
@@ -197,8 +202,8 @@ std::unique_ptr<Renderer> Renderer::Create(const std::string& fontPath) {
     at.baseColour = lit.Uniform("uBaseColour"), at.emission = lit.Uniform("uEmission");
     at.specular = lit.Uniform("uSpecular"), at.cameraPosition = lit.Uniform("uCameraPosition");
     at.ambient = lit.Uniform("uAmbient"), at.lightCount = lit.Uniform("uLightCount");
-    at.lightPosition = lit.Uniform("uLightPosition"), at.lightDirection = lit.Uniform("uLightDirection");
-    at.lightColour = lit.Uniform("uLightColour"), at.lightInner = lit.Uniform("uLightInner");
+    at.lightPosition = lit.Uniform("uLightPosition"), at.lightColour = lit.Uniform("uLightColour");
+    at.lightCone = lit.Uniform("uLightCone"), at.lightConeEdge = lit.Uniform("uLightConeEdge");
     at.shadowLight = lit.Uniform("uShadowLight"), at.shadowSpread = lit.Uniform("uShadowSpread");
     at.fog.Find(lit);
     lit.Use();
@@ -355,29 +360,38 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
     glUniform3fv(at.ambient, 1, glm::value_ptr(ambient));
     at.fog.Set(frame.fog);
 
-    glm::vec4 positions[kMaxLights], directions[kMaxLights], colours[kMaxLights];
-    float inner[kMaxLights];
+    glm::vec4 positions[kMaxLights], colours[kMaxLights], cones[kMaxLights];
+    float edges[kMaxLights];
     int count = int(s.chosenLights.size());
     for (int i = 0; i < count; ++i) {
         const Light& light = frame.lights[s.chosenLights[i]];
         glm::vec3 direction =
             glm::length(light.direction) > 0 ? glm::normalize(light.direction) : glm::vec3(0, 0, -1);
-        float halfAngle = glm::radians(std::clamp(light.spotAngle, 1.0f, 179.0f) * 0.5f);
-        positions[i] = glm::vec4(light.position, float(int(light.type)));
-        directions[i] = glm::vec4(direction, std::cos(halfAngle));
-        colours[i] =
-            glm::vec4(ToLinear(light.colour) * std::max(0.0f, light.intensity), std::max(light.range, 1e-3f));
-        // The cone's light softens over its outer quarter.
-        inner[i] = std::cos(halfAngle * 0.75f);
+        glm::vec3 colour = ToLinear(light.colour) * std::max(0.0f, light.intensity);
+        float range = std::max(light.range, 1e-3f);
+        if (light.type == LightType::Directional) {
+            positions[i] = glm::vec4(-direction, 0);
+            colours[i] = glm::vec4(colour, 0);
+        } else {
+            positions[i] = glm::vec4(light.position, 1);
+            colours[i] = glm::vec4(colour, 1 / (range * range));
+        }
+        if (light.type == LightType::Spot) {
+            // The cone's light softens over its outer quarter.
+            float halfAngle = glm::radians(std::clamp(light.spotAngle, 1.0f, 179.0f) * 0.5f);
+            cones[i] = glm::vec4(direction, std::cos(halfAngle * 0.75f));
+            edges[i] = std::cos(halfAngle);
+        } else {
+            cones[i] = glm::vec4(0, 0, 0, -1);
+            edges[i] = -2;
+        }
     }
-    static_assert(int(LightType::Directional) == 0 && int(LightType::Point) == 1 && int(LightType::Spot) == 2,
-                  "the lit shader reads the light type as these numbers");
     glUniform1i(at.lightCount, count);
     if (count > 0) {
         glUniform4fv(at.lightPosition, count, glm::value_ptr(positions[0]));
-        glUniform4fv(at.lightDirection, count, glm::value_ptr(directions[0]));
         glUniform4fv(at.lightColour, count, glm::value_ptr(colours[0]));
-        glUniform1fv(at.lightInner, count, inner);
+        glUniform4fv(at.lightCone, count, glm::value_ptr(cones[0]));
+        glUniform1fv(at.lightConeEdge, count, edges);
     }
     glUniform1i(at.shadowLight, s.shadowSlot);
     glUniformMatrix4fv(at.shadowMatrix, 1, GL_FALSE, glm::value_ptr(s.shadowMatrix));

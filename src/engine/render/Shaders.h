@@ -5,19 +5,23 @@ namespace engine::shaders {
 
 // Shared by the lit surfaces and the particles: fog by distance, and the conversions between the
 // colours the game gives (as shown on screen) and linear light.
+// Shared by the lit surfaces and the particles: fog by distance, and the conversions between the
+// colours the game gives (as shown on screen) and linear light. Written without branches on
+// uniforms, which software rasterisers run down every path of: one exp2 serves both exponential modes.
 inline constexpr const char* kCommon = R"(
-uniform int uFogMode;        // 0 off, 1 linear, 2 exponential, 3 exponential squared
+uniform vec4 uFogWeights;    // how much of: linear, exponential, exponential squared; and whether any
 uniform vec3 uFogColour;     // linear
-uniform vec3 uFogParams;     // start, end, density
+uniform vec3 uFogParams;     // start, 1 / (end - start), density
 
 float FogAmount(float distance) {
-    if (uFogMode == 1) return clamp((distance - uFogParams.x) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
-    if (uFogMode == 2) return 1.0 - exp(-uFogParams.z * distance);
-    if (uFogMode == 3) { float d = uFogParams.z * distance; return 1.0 - exp(-d * d); }
-    return 0.0;
+    float linear = clamp((distance - uFogParams.x) * uFogParams.y, 0.0, 1.0);
+    float d = uFogParams.z * distance;
+    float exponential = 1.0 - exp2(-1.442695 * mix(d, d * d, uFogWeights.z));
+    return uFogWeights.w * mix(exponential, linear, uFogWeights.x);
 }
-vec3 ToLinear(vec3 c) { return pow(c, vec3(2.2)); }
-vec3 ToScreen(vec3 c) { return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)); }
+// A gamma of 2 stands in for the display curve: close, and far cheaper than pow().
+vec3 ToLinear(vec3 c) { return c * c; }
+vec3 ToScreen(vec3 c) { return sqrt(clamp(c, 0.0, 1.0)); }
 )";
 
 inline constexpr const char* kLitVertex = R"(#version 300 es
@@ -64,10 +68,14 @@ uniform sampler2D uAlbedo;
 uniform vec3 uCameraPosition;
 uniform vec3 uAmbient;              // linear
 uniform int uLightCount;
-uniform vec4 uLightPosition[kMaxLights];   // w: 0 directional, 1 point, 2 spot
-uniform vec4 uLightDirection[kMaxLights];  // where it shines; w: cosine of the cone's edge
-uniform vec4 uLightColour[kMaxLights];     // linear colour times intensity; w: range
-uniform float uLightInner[kMaxLights];     // cosine where the cone starts to soften
+// Every kind of light goes down the same path. Position: w = 1 for point and spot; a directional
+// light sends the way back to it with w = 0. Colour: linear colour times intensity, and w = 1 / range
+// squared (0 for directional). Cone: the spot's direction, and the cosines where its edge starts to
+// soften (w) and where it ends (in uLightConeEdge); wide open for lights without a cone.
+uniform vec4 uLightPosition[kMaxLights];
+uniform vec4 uLightColour[kMaxLights];
+uniform vec4 uLightCone[kMaxLights];
+uniform float uLightConeEdge[kMaxLights];
 uniform int uShadowLight;                  // which light the map belongs to, -1 for none
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowSpread;                // 0 for one sample, else the offset of four
@@ -88,31 +96,26 @@ void main() {
     float distance = length(toCamera);
     toCamera /= max(distance, 1e-4);
     vec3 albedo = uBaseColour * ToLinear(texture(uAlbedo, vUv).rgb);
+    float lit = uShadowLight >= 0 ? Lit() : 1.0;
     vec3 diffuse = uAmbient;
     vec3 highlight = vec3(0.0);
     for (int i = 0; i < uLightCount; ++i) {
         vec4 position = uLightPosition[i];
-        vec3 toLight;
-        float reach = 1.0;
-        if (position.w < 0.5) {
-            toLight = -uLightDirection[i].xyz;
-        } else {
-            vec3 offset = position.xyz - vWorld;
-            float squared = dot(offset, offset);
-            toLight = offset * inversesqrt(max(squared, 1e-8));
-            float range = uLightColour[i].w;
-            float fade = clamp(1.0 - squared / (range * range), 0.0, 1.0);
-            reach = fade * fade;
-            if (position.w > 1.5)
-                reach *= smoothstep(uLightDirection[i].w, uLightInner[i], dot(-toLight, uLightDirection[i].xyz));
-        }
-        float facing = dot(normal, toLight);
-        if (facing <= 0.0 || reach <= 0.0) continue;
-        if (i == uShadowLight) reach *= Lit();
+        vec3 offset = position.xyz - vWorld * position.w;
+        float squared = dot(offset, offset);
+        vec3 toLight = offset * inversesqrt(max(squared, 1e-8));
+        float fade = clamp(1.0 - squared * uLightColour[i].w, 0.0, 1.0);
+        float reach = fade * fade * smoothstep(uLightConeEdge[i], uLightCone[i].w, dot(-toLight, uLightCone[i].xyz));
+        if (i == uShadowLight) reach *= lit;
         vec3 light = uLightColour[i].rgb * reach;
-        diffuse += light * facing;
-        vec3 halfway = normalize(toLight + toCamera);
-        highlight += light * pow(max(dot(normal, halfway), 0.0), 32.0);
+        diffuse += light * max(dot(normal, toLight), 0.0);
+        float shine = max(dot(normal, normalize(toLight + toCamera)), 0.0);
+        shine *= shine;
+        shine *= shine;
+        shine *= shine;
+        shine *= shine;
+        shine *= shine;  // to the 32nd
+        highlight += light * shine * step(0.0, dot(normal, toLight));
     }
     vec3 colour = albedo * diffuse + highlight * uSpecular + uEmission;
     colour = mix(colour, uFogColour, FogAmount(distance));
