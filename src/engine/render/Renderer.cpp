@@ -148,7 +148,8 @@ struct Renderer::State {
     std::vector<UiBatch> uiBatches;
 
     GLuint ProceduralTexture(TextureKind kind, int divisor) {
-        if (kind == TextureKind::None) return white;
+        // A kind from bad data shows plain, as no texture does.
+        if (kind <= TextureKind::None || int(kind) >= kTextureKinds) return white;
         ProceduralSlot& slot = procedural[int(kind)];
         int size = ProceduralTextureSize(divisor);
         if (slot.size != size) {
@@ -157,6 +158,11 @@ struct Renderer::State {
             slot.size = size;
         }
         return slot.id;
+    }
+
+    // Null for a shape from bad data, which is then not drawn.
+    const GpuMesh* Mesh(MeshShape shape) const {
+        return int(shape) >= 0 && int(shape) < kShapeCount ? meshes[int(shape)].get() : nullptr;
     }
 
     GLuint AtlasTexture(const GlyphAtlas& atlas) {
@@ -336,7 +342,8 @@ void Renderer::DrawShadowMap(const RenderFrame& frame) {
     const GpuMesh* bound = nullptr;
     for (const MeshDraw& draw : frame.meshes) {
         if (!draw.enabled || !draw.castsShadows) continue;
-        const GpuMesh* mesh = s.meshes[int(draw.shape)].get();
+        const GpuMesh* mesh = s.Mesh(draw.shape);
+        if (!mesh) continue;
         if (mesh != bound) mesh->Bind(), bound = mesh;
         glm::mat4 lightModel = lightViewProjection * draw.model;
         glUniformMatrix4fv(s.depthLightModel, 1, GL_FALSE, glm::value_ptr(lightModel));
@@ -421,7 +428,8 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
     GLuint boundTexture = ~0u;
     for (const auto& [distance, index] : s.order) {
         const MeshDraw& draw = frame.meshes[index];
-        const GpuMesh* mesh = s.meshes[int(draw.shape)].get();
+        const GpuMesh* mesh = s.Mesh(draw.shape);
+        if (!mesh) continue;
         if (mesh != boundMesh) mesh->Bind(), boundMesh = mesh;
         const Material& material = draw.material;
         GLuint texture = s.ProceduralTexture(material.texture.kind, frame.textureDivisor);

@@ -279,39 +279,71 @@ TEST_F(RendererTest, EmissionCountsOnlyWhenSwitchedOn) {
     EXPECT_EQ(hidden.Pixel(cx, cy)[1], 0) << "a switched-off draw is not drawn";
 }
 
-TEST_F(RendererTest, ShadowQualityDarkensGroundTheLightCannotReach) {
+TEST_F(RendererTest, ShapesAndTexturesFromBadDataAreSkippedOrPlain) {
+    RenderFrame frame;
+    frame.camera.view = LookAt({0, 0, 3}, {0, 0, 0});
+    frame.ambientColour = glm::vec3(1);
+    MeshDraw unknown = Mesh(MeshShape(42), {0, 0, 1}, {1, 0, 0}, glm::vec3(3));
+    MeshDraw plain = Mesh(MeshShape::Box, {0, 0, 0}, {0, 0, 1});
+    plain.material.texture.kind = TextureKind(17);
+    frame.meshes = {unknown, plain};
+    UILayer layer;
+    layer.elements.push_back(Rectangle({0, 0, 20, 20}, {0, 1, 0, 1}));
+    layer.elements[0].texture.kind = TextureKind(-3);
+    frame.ui.push_back(layer);
+    Image image = Draw(frame);
+    const std::uint8_t* centre = image.Pixel(kWidth / 2, kHeight / 2);
+    EXPECT_EQ(centre[0], 0) << "the unknown shape is not drawn";
+    EXPECT_GT(centre[2], 250) << "the box shows its plain colour";
+    EXPECT_EQ(image.Pixel(10, 10)[1], 255);
+}
+
+TEST_F(RendererTest, ShadowsDarkenGroundTheLightCannotReachAndNothingElse) {
     RenderFrame frame;
     frame.camera.view = LookAt({0, 6, 4}, {0.5f, 0, 0});
     frame.ambientColour = glm::vec3(0.05f);
     frame.meshes.push_back(Mesh(MeshShape::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f}));
     frame.meshes.push_back(Mesh(MeshShape::Box, {0, 0.5f, 0}, {0.8f, 0.8f, 0.8f}));
-    for (MeshDraw& draw : frame.meshes) draw.material.specular = 0;  // the same shade wherever the eye is
     Light sun;
     sun.type = LightType::Directional;
     sun.direction = {0.6f, -1, 0};
-    sun.castsShadows = true;
-    frame.lights.push_back(sun);
-    glm::vec2 screen{kWidth, kHeight};
-    glm::vec3 shaded = WorldToScreen(frame.camera, screen, {0.8f, 0, 0});
-    glm::vec3 open = WorldToScreen(frame.camera, screen, {-1.5f, 0, 0});
+    Light lamp;  // from above and to the left, aimed past the box's right side
+    lamp.type = LightType::Spot;
+    lamp.position = {-3, 5, 0};
+    lamp.direction = glm::vec3(0.5f, 0, 0) - lamp.position;
+    lamp.spotAngle = 70;
+    lamp.range = 15;
+    lamp.intensity = 1.5f;
     struct Case {
-        ShadowQuality quality;
-        bool shadowed;
-        const char* keepAs;
-    } cases[] = {{ShadowQuality::Off, false, "shadows-off.png"},
-                 {ShadowQuality::Low, true, "shadows-low.png"},
-                 {ShadowQuality::High, true, "shadows-high.png"}};
-    for (const Case& c : cases) {
-        frame.shadows = c.quality;
-        Image image = Draw(frame, c.keepAs);
-        SCOPED_TRACE(int(c.quality));
-        if (c.shadowed)
-            EXPECT_LT(Luma(image, shaded), Luma(image, open) * 0.5f);
-        else
-            EXPECT_NEAR(Luma(image, shaded), Luma(image, open), 3);
+        const char* name;
+        Light light;
+        glm::vec3 behindTheBox, inTheOpen;
+    } cases[] = {
+        {"directional", sun, {0.8f, 0, 0}, {-1.5f, 0, 0.5f}},
+        {"spot", lamp, {1.0f, 0, 0}, {-1.5f, 0, 0.5f}},
+    };
+    glm::vec2 screen{kWidth, kHeight};
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.light.castsShadows = true;
+        frame.lights = {c.light};
+        glm::vec3 shaded = WorldToScreen(frame.camera, screen, c.behindTheBox);
+        glm::vec3 open = WorldToScreen(frame.camera, screen, c.inTheOpen);
+        frame.shadows = ShadowQuality::Off;
+        Image none = Draw(frame, (std::string("shadows-off-") + c.name + ".png").c_str());
+        ASSERT_GT(Luma(none, shaded), 60) << "lit while shadows are off";
+        for (ShadowQuality quality : {ShadowQuality::Low, ShadowQuality::High}) {
+            SCOPED_TRACE(int(quality));
+            frame.shadows = quality;
+            std::string name =
+                std::string("shadows-") + (quality == ShadowQuality::Low ? "low-" : "high-") + c.name;
+            Image image = Draw(frame, (name + ".png").c_str());
+            EXPECT_LT(Luma(image, shaded), Luma(none, shaded) * 0.4f);
+            EXPECT_NEAR(Luma(image, open), Luma(none, open), 3) << "open ground does not shadow itself";
+        }
+        frame.lights[0].castsShadows = false;
+        EXPECT_NEAR(Luma(Draw(frame), shaded), Luma(none, shaded), 3) << "only lights that cast shadows do";
     }
-    frame.lights[0].castsShadows = false;
-    EXPECT_NEAR(Luma(Draw(frame), shaded), Luma(Draw(frame), open), 3) << "only lights that cast shadows do";
 }
 
 TEST_F(RendererTest, FogHidesDistantSurfacesInItsColour) {
