@@ -1,0 +1,105 @@
+#pragma once
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/PhysicsTypes.h"
+
+// The Bullet side of the physics world, shared by PhysicsWorld and CharacterBody. Nothing outside
+// src/engine/physics includes this header.
+namespace engine {
+
+class CharacterBody;
+
+enum class BodyKind : uint8_t { Static, Dynamic, Kinematic, Character };
+
+struct ColliderSlot {
+    uint32_t generation = 0;
+    bool live = false;
+    uint64_t key = 0;
+    int layer = 0;
+    bool trigger = false;
+    bool enabled = true;
+    bool detectCollisions = true;
+    bool useGravity = true;
+    BodyKind kind = BodyKind::Static;
+    float mass = 0;
+    glm::vec3 center{0.0f};
+    std::unique_ptr<btTriangleMesh> mesh;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // a btRigidBody for dynamic and kinematic bodies
+    CharacterBody* character = nullptr;
+
+    bool IsBody() const { return kind == BodyKind::Dynamic || kind == BodyKind::Kinematic; }
+    btRigidBody* Body() const { return IsBody() ? static_cast<btRigidBody*>(object.get()) : nullptr; }
+    bool InWorld() const { return object && object->getBroadphaseHandle(); }
+    // Takes part in contacts with solids and blocks movement.
+    bool Solid() const { return !trigger && detectCollisions; }
+};
+
+// Decides which pairs Bullet tracks: only those that can move, push or report something.
+class PairFilter : public btOverlapFilterCallback {
+  public:
+    explicit PairFilter(const std::vector<ColliderSlot>& slots) : m_slots(slots) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+
+  private:
+    const std::vector<ColliderSlot>& m_slots;
+};
+
+// The gap between two convex shapes, negative where they overlap. A deep overlap (one shape's core
+// inside the other's) is not measured, which is what makes a full overlap test costly: it answers
+// minus the two margins, a bound on its depth.
+float ConvexGap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb);
+
+inline btVector3 ToBullet(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+inline glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBullet(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline glm::quat ToGlm(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
+
+struct PhysicsBackend {
+    PhysicsBackend();
+    ~PhysicsBackend();
+
+    ColliderSlot* Find(ColliderId id);
+    const ColliderSlot* Find(ColliderId id) const;
+    // The slot behind a Bullet object, or nullptr for one the world did not make.
+    const ColliderSlot* SlotOf(const btCollisionObject* object) const;
+    ColliderId IdOf(const ColliderSlot& slot) const;
+    ColliderId Allocate();
+    void Release(ColliderId id);
+
+    void AddToWorld(ColliderSlot& slot);
+    void RemoveFromWorld(ColliderSlot& slot);
+    // Re-enters a collider so that Bullet forgets its pairs and asks the filter again.
+    void Refresh(ColliderSlot& slot);
+    // Wakes sleeping bodies whose bounds meet the box: what rested on a removed or moved collider.
+    void WakeBodiesIn(const btVector3& aabbMin, const btVector3& aabbMax);
+
+    btTransform ShapeTransform(const ColliderSlot& slot, const glm::vec3& position,
+                               const glm::quat& rotation) const;
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    std::vector<ColliderSlot> slots;
+    std::vector<uint32_t> freeSlots;
+    PairFilter pairFilter{slots};
+    std::vector<std::unique_ptr<CharacterBody>> characters;
+    ContactTracker tracker;
+    bool queriesHitTriggers = true;
+};
+
+}  // namespace engine
