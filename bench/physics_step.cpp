@@ -1,6 +1,6 @@
 // What one physics step of the player costs in a level of 500 static boxes: the character move with
 // its ground probe and the upward sphere cast that asks for room to stand; then the world step itself
-// and 1,000 ray casts. Prints microseconds.
+// and 1,000 ray casts, short and long. Prints microseconds.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -79,23 +79,37 @@ int main() {
         worldTime += Clock::now() - start;
     }
 
-    constexpr int kRays = 1000;
-    int hits = 0;
-    Clock::time_point start = Clock::now();
-    for (int i = 0; i < kRays; ++i) {
-        float angle = i * 0.0063f;
-        glm::vec3 direction(std::cos(angle), -0.05f, std::sin(angle));
-        if (world.Raycast({0, 1, 0}, direction, 40.0f)) ++hits;
-    }
-    double rayTime = Microseconds(Clock::now() - start);
+    // 1,000 rays of each kind: 2-unit interaction probes from points among the boxes, and 40-unit
+    // sight lines from the middle across the whole field.
+    auto castRays = [&](bool probes, int& hits) {
+        Random::Seed(777);
+        hits = 0;
+        Clock::duration spent{};
+        for (int i = 0; i < 1000; ++i) {
+            float angle = Random::Range(0.0f, 6.28f), distance = Random::Range(9.0f, 29.0f);
+            glm::vec3 origin = probes ? glm::vec3(std::cos(angle) * distance, 1, std::sin(angle) * distance)
+                                      : glm::vec3(0, 1, 0);
+            float heading = Random::Range(0.0f, 6.28f);
+            glm::vec3 direction(std::cos(heading), -0.05f, std::sin(heading));
+            Clock::time_point begin = Clock::now();
+            if (world.Raycast(origin, direction, probes ? 2.0f : 40.0f)) ++hits;
+            spent += Clock::now() - begin;
+        }
+        return Microseconds(spent);
+    };
+    int probeHits, sightHits;
+    double probeTime = castRays(true, probeHits);
+    double sightTime = castRays(false, sightHits);
 
     std::printf("physics_step: 500 static boxes, %d steps\n", kSteps);
     std::printf("  player step (ground probe, move, room-to-stand cast): %.2f us\n",
                 Microseconds(playerTime) / kSteps);
     std::printf("  world step with events:                               %.2f us\n",
                 Microseconds(worldTime) / kSteps);
-    std::printf("  1,000 ray casts:                                      %.1f us (%.3f us each, %d hits)\n",
-                rayTime, rayTime / kRays, hits);
+    std::printf("  1,000 ray casts of 2 units:                           %.1f us (%d hits)\n", probeTime,
+                probeHits);
+    std::printf("  1,000 ray casts of 40 units across the boxes:         %.1f us (%d hits)\n", sightTime,
+                sightHits);
     std::printf("  steps grounded with ground below and room above:      %d of %d\n", grounded, kSteps);
     return 0;
 }

@@ -121,11 +121,6 @@ void PhysicsBackend::RemoveFromWorld(ColliderSlot& slot) {
     WakeBodiesIn(aabbMin, aabbMax);
 }
 
-void PhysicsBackend::Refresh(ColliderSlot& slot) {
-    RemoveFromWorld(slot);
-    AddToWorld(slot);
-}
-
 void PhysicsBackend::WakeBodiesIn(const btVector3& aabbMin, const btVector3& aabbMax) {
     struct Waker : btBroadphaseAabbCallback {
         bool process(const btBroadphaseProxy* proxy) override {

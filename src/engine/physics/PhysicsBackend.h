@@ -30,13 +30,18 @@ struct ColliderSlot {
     std::unique_ptr<btTriangleMesh> mesh;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // a btRigidBody for dynamic and kinematic bodies
-    CharacterBody* character = nullptr;
 
     bool IsBody() const { return kind == BodyKind::Dynamic || kind == BodyKind::Kinematic; }
     btRigidBody* Body() const { return IsBody() ? static_cast<btRigidBody*>(object.get()) : nullptr; }
     bool InWorld() const { return object && object->getBroadphaseHandle(); }
     // Takes part in contacts with solids and blocks movement.
     bool Solid() const { return !trigger && detectCollisions; }
+};
+
+// A collider whose bounds a ray crosses, and the fraction of the ray at which it enters them.
+struct RayCandidate {
+    float entry = 0;
+    btCollisionObject* object = nullptr;
 };
 
 // Decides which pairs Bullet tracks: only those that can move, push or report something.
@@ -79,10 +84,10 @@ struct PhysicsBackend {
     ColliderId Allocate();
     void Release(ColliderId id);
 
+    // A collider leaves the world and comes back whenever what decides its pairs changes, so that
+    // Bullet forgets its pairs and asks the filter again.
     void AddToWorld(ColliderSlot& slot);
     void RemoveFromWorld(ColliderSlot& slot);
-    // Re-enters a collider so that Bullet forgets its pairs and asks the filter again.
-    void Refresh(ColliderSlot& slot);
     // Wakes sleeping bodies whose bounds meet the box: what rested on a removed or moved collider.
     void WakeBodiesIn(const btVector3& aabbMin, const btVector3& aabbMax);
 
@@ -99,6 +104,7 @@ struct PhysicsBackend {
     PairFilter pairFilter{slots};
     std::vector<std::unique_ptr<CharacterBody>> characters;
     ContactTracker tracker;
+    std::vector<RayCandidate> rayCandidates;  // kept between casts so that a cast does not allocate
     bool queriesHitTriggers = true;
 };
 

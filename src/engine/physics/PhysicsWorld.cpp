@@ -150,11 +150,23 @@ bool Accepts(const ColliderSlot& slot, uint32_t layerMask, bool hitTriggers) {
 }
 
 struct RayCollector : btCollisionWorld::RayResultCallback {
-    RayCollector(const PhysicsBackend& backend, uint32_t layerMask, bool hitTriggers, bool all)
+    struct Found {
+        ColliderId id;
+        uint64_t key = 0;
+        float fraction = 1;
+        btVector3 normal;
+    };
+
+    // With `all`, every collider hit is gathered there; otherwise only the nearest is kept.
+    RayCollector(const PhysicsBackend& backend, uint32_t layerMask, bool hitTriggers, std::vector<Found>* all)
         : backend(backend), layerMask(layerMask), hitTriggers(hitTriggers), all(all) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const ColliderSlot* slot = backend.SlotOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return Wants(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+
+    bool Wants(const btCollisionObject* object) const {
+        const ColliderSlot* slot = backend.SlotOf(object);
         return slot && Accepts(*slot, layerMask, hitTriggers);
     }
 
@@ -165,31 +177,53 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         const ColliderSlot* slot = backend.SlotOf(result.m_collisionObject);
         Found found{backend.IdOf(*slot), slot->key, result.m_hitFraction, normal};
         if (!all) {
-            hits.assign(1, found);  // only nearer hits than the last get here
+            nearest = found;  // only hits nearer than the last one get here
             m_closestHitFraction = result.m_hitFraction;
             m_collisionObject = result.m_collisionObject;
             return result.m_hitFraction;
         }
         // A mesh answers once per triangle; each collider counts once, at its nearest.
-        auto same = std::find_if(hits.begin(), hits.end(), [&](const Found& f) { return f.id == found.id; });
-        if (same == hits.end())
-            hits.push_back(found);
+        auto same = std::find_if(all->begin(), all->end(), [&](const Found& f) { return f.id == found.id; });
+        if (same == all->end())
+            all->push_back(found);
         else if (found.fraction < same->fraction)
             *same = found;
         return m_closestHitFraction;
     }
 
-    struct Found {
-        ColliderId id;
-        uint64_t key;
-        float fraction;
-        btVector3 normal;
-    };
     const PhysicsBackend& backend;
     uint32_t layerMask;
     bool hitTriggers;
-    bool all;
-    std::vector<Found> hits;
+    std::vector<Found>* all;
+    Found nearest;
+};
+
+// The colliders whose bounds a ray crosses, with the fraction of the ray at which it enters them.
+struct RayCandidates : btBroadphaseRayCallback {
+    RayCandidates(const btVector3& from, const btVector3& to, std::vector<RayCandidate>& found)
+        : from(from), found(found) {
+        btVector3 direction = (to - from).normalized();
+        for (int axis = 0; axis < 3; ++axis) {
+            m_rayDirectionInverse[axis] = direction[axis] == 0 ? BT_LARGE_FLOAT : 1 / direction[axis];
+            m_signs[axis] = m_rayDirectionInverse[axis] < 0;
+        }
+        m_lambda_max = direction.dot(to - from);
+        found.clear();
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        float entry = 0;
+        for (int axis = 0; axis < 3; ++axis) {
+            float near = ((m_signs[axis] ? proxy->m_aabbMax : proxy->m_aabbMin)[axis] - from[axis]) *
+                         m_rayDirectionInverse[axis];
+            entry = std::max(entry, near);
+        }
+        found.push_back({entry / m_lambda_max, static_cast<btCollisionObject*>(proxy->m_clientObject)});
+        return true;
+    }
+
+    btVector3 from;
+    std::vector<RayCandidate>& found;
 };
 
 struct SphereSweepCollector : btCollisionWorld::ConvexResultCallback {
@@ -329,7 +363,11 @@ void PhysicsWorld::SetColliderPose(ColliderId id, const glm::vec3& position, con
     if (slot->kind == BodyKind::Dynamic) object->activate(true);
     if (!slot->InWorld()) return;
     m_backend->world.updateSingleAabb(object);
+    // Sleepers where it was lose their support; those where it is now must be pushed out.
+    btVector3 newMin, newMax;
+    object->getCollisionShape()->getAabb(transform, newMin, newMax);
     m_backend->WakeBodiesIn(oldMin, oldMax);
+    m_backend->WakeBodiesIn(newMin, newMax);
 }
 
 Pose PhysicsWorld::ColliderPose(ColliderId id) const {
@@ -622,10 +660,10 @@ CharacterBody* PhysicsWorld::CreateCharacterBody(const CharacterBodyDesc& desc) 
     // Moved by its owner between steps, never by the solver.
     slot.object->forceActivationState(DISABLE_DEACTIVATION);
     auto body = std::make_unique<CharacterBody>(*m_backend, id, desc);
-    slot.character = body.get();
+    CharacterBody* character = body.get();
     m_backend->AddToWorld(slot);
     m_backend->characters.push_back(std::move(body));
-    return slot.character;
+    return character;
 }
 
 void PhysicsWorld::RemoveCharacterBody(CharacterBody* body) {
@@ -698,43 +736,61 @@ bool CastLine(const glm::vec3& origin, const glm::vec3& direction, float maxDist
     return true;
 }
 
-// The nearest hit, or with `all` every collider on the ray, nearest first.
-std::vector<RaycastHit> CastRay(const PhysicsBackend& backend, const glm::vec3& origin,
-                                const glm::vec3& direction, float maxDistance, const QueryFilter& filter,
-                                bool all) {
-    glm::vec3 unit;
-    float length;
-    if (!CastLine(origin, direction, maxDistance, unit, length)) return {};
-    RayCollector collector(backend, filter.layerMask, HitsTriggers(backend, filter.triggers), all);
-    backend.world.rayTest(ToBullet(origin), ToBullet(origin + unit * length), collector);
-    std::vector<RaycastHit> hits;
-    hits.reserve(collector.hits.size());
-    for (const RayCollector::Found& found : collector.hits) {
-        RaycastHit& hit = hits.emplace_back();
-        hit.distance = found.fraction * length;
-        hit.point = origin + unit * hit.distance;
-        hit.normal = glm::normalize(ToGlm(found.normal));
-        hit.key = found.key;
-        hit.collider = found.id;
-    }
-    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
-        return a.distance != b.distance ? a.distance < b.distance : a.collider < b.collider;
-    });
-    return hits;
+RaycastHit ToHit(const RayCollector::Found& found, const glm::vec3& origin, const glm::vec3& unit,
+                 float length) {
+    RaycastHit hit;
+    hit.distance = found.fraction * length;
+    hit.point = origin + unit * hit.distance;
+    hit.normal = glm::normalize(ToGlm(found.normal));
+    hit.key = found.key;
+    hit.collider = found.id;
+    return hit;
 }
 
 }  // namespace
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                                 float maxDistance, const QueryFilter& filter) const {
-    std::vector<RaycastHit> hits = CastRay(*m_backend, origin, direction, maxDistance, filter, false);
-    if (hits.empty()) return std::nullopt;
-    return hits.front();
+    glm::vec3 unit;
+    float length;
+    if (!CastLine(origin, direction, maxDistance, unit, length)) return std::nullopt;
+    btVector3 from = ToBullet(origin), to = ToBullet(origin + unit * length);
+    btTransform fromTransform(btQuaternion::getIdentity(), from),
+        toTransform(btQuaternion::getIdentity(), to);
+    RayCollector collector(*m_backend, filter.layerMask, HitsTriggers(*m_backend, filter.triggers), nullptr);
+    // Nearest bounds first, so the search ends at the first bounds behind the nearest hit so far
+    // instead of testing every collider along the ray.
+    std::vector<RayCandidate>& candidates = m_backend->rayCandidates;
+    RayCandidates gather(from, to, candidates);
+    m_backend->broadphase.rayTest(from, to, gather);
+    std::sort(candidates.begin(), candidates.end(),
+              [](const RayCandidate& a, const RayCandidate& b) { return a.entry < b.entry; });
+    for (const RayCandidate& candidate : candidates) {
+        if (candidate.entry > collector.m_closestHitFraction) break;
+        btCollisionObject* object = candidate.object;
+        if (!collector.Wants(object)) continue;
+        btCollisionWorld::rayTestSingle(fromTransform, toTransform, object, object->getCollisionShape(),
+                                        object->getWorldTransform(), collector);
+    }
+    if (!collector.hasHit()) return std::nullopt;
+    return ToHit(collector.nearest, origin, unit, length);
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                                  float maxDistance, const QueryFilter& filter) const {
-    return CastRay(*m_backend, origin, direction, maxDistance, filter, true);
+    glm::vec3 unit;
+    float length;
+    if (!CastLine(origin, direction, maxDistance, unit, length)) return {};
+    std::vector<RayCollector::Found> found;
+    RayCollector collector(*m_backend, filter.layerMask, HitsTriggers(*m_backend, filter.triggers), &found);
+    m_backend->world.rayTest(ToBullet(origin), ToBullet(origin + unit * length), collector);
+    std::vector<RaycastHit> hits;
+    hits.reserve(found.size());
+    for (const RayCollector::Found& f : found) hits.push_back(ToHit(f, origin, unit, length));
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.collider < b.collider;
+    });
+    return hits;
 }
 
 std::optional<RaycastHit> PhysicsWorld::SphereCast(const glm::vec3& origin, float radius,

@@ -67,7 +67,12 @@ class PhysicsWorld {
     CharacterBody* CreateCharacterBody(const CharacterBodyDesc& desc);
     void RemoveCharacterBody(CharacterBody* body);
 
-    // Advances the simulation by exactly one step of dt, then answers what touched and what parted.
+    // Advances the simulation by exactly one step of dt (never split into smaller steps), then answers
+    // what touched and what parted, in the order ContactTracker gives; the list lasts until the next
+    // step. Only pairs with something that moves report: a trigger volume with any non-static collider
+    // (a character body included), a contact of solids where one is a falling body, or a character
+    // body touching a rigid body (within its skin width). A removed or switched-off collider reports
+    // "left" for each of its pairs on the next step, under its old id and key.
     const std::vector<PhysicsEvent>& Step(float dt);
 
     // Casts and searches. Direction need not be unit length. Colliders that hold the origin (for a

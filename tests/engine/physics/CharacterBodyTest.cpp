@@ -19,7 +19,9 @@ struct WalkCase {
     std::function<void(const Walk&)> expect;
 };
 
-void PrintTo(const WalkCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const WalkCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CharacterWalks : public testing::TestWithParam<WalkCase> {};
 

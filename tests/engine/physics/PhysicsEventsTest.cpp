@@ -164,6 +164,26 @@ TEST(PhysicsEvents, RemovedOrSwitchedOffColliderLeavesItsPairs) {
     EXPECT_EQ(fresh[0].secondKey, 21u);
 }
 
+TEST(PhysicsEvents, ColliderMadeATriggerStartsReportingVolumes) {
+    PhysicsWorld world;
+    Floor(world);
+    ColliderId pad = Box(world, {0, 0.5f, 0}, {1, 0.5f, 1}, 10);
+    ColliderId ball = Ball(world, {0, 1.5f, 0}, 20);
+    std::vector<PhysicsEvent> solid = StepFor(world, 10);
+    EXPECT_EQ(Count(solid, PhysicsEventType::VolumeEntered), 0);
+    EXPECT_GT(Count(solid, PhysicsEventType::ContactStay), 0);
+
+    world.SetColliderTrigger(pad, true);
+    std::vector<PhysicsEvent> asVolume = StepFor(world, 30);
+    ASSERT_GE(asVolume.size(), 2u);
+    EXPECT_EQ(asVolume[0].type, PhysicsEventType::VolumeEntered);
+    EXPECT_EQ(asVolume[0].first, pad);
+    EXPECT_EQ(asVolume[0].second, ball);
+    EXPECT_EQ(asVolume[1].type, PhysicsEventType::ContactLeft);  // the ball stood on the pad
+    EXPECT_EQ(Count(asVolume, PhysicsEventType::VolumeEntered), 1);
+    EXPECT_NEAR(world.ColliderPose(ball).position.y, 0.5f, 0.02f);  // fell through it onto the floor
+}
+
 TEST(PhysicsEvents, NothingMovingMeansNothingReported) {
     PhysicsWorld world;
     Floor(world);

@@ -33,7 +33,7 @@ TEST(PhysicsQueries, RaycastFindsTheNearestHitWithinItsLength) {
 TEST(PhysicsQueries, LayerMasksChooseWhatCastsHit) {
     PhysicsWorld world;
     OnLayer(world, {3, 0, 0}, 1, kIgnoreRaycastLayer);
-    OnLayer(world, {6, 0, 0}, 2, 9);
+    ColliderId middle = OnLayer(world, {6, 0, 0}, 2, 9);
     OnLayer(world, {9, 0, 0}, 3, 0);
     struct Case {
         uint32_t mask;
@@ -53,6 +53,9 @@ TEST(PhysicsQueries, LayerMasksChooseWhatCastsHit) {
         EXPECT_EQ(sphere ? sphere->key : 0u, c.want) << "sphere, mask " << c.mask;
     }
     EXPECT_EQ(world.OverlapSphere({6, 0, 0}, 4, {1u << 9 | 1u << 0}), (std::vector<uint64_t>{2, 3}));
+
+    world.SetColliderLayer(middle, kIgnoreRaycastLayer);  // moved out of the default casts' way
+    EXPECT_EQ(world.Raycast({0, 0, 0}, {1, 0, 0})->key, 3u);
 }
 
 TEST(PhysicsQueries, TriggersCountAsTheWorldSettingOrTheQuerySays) {
