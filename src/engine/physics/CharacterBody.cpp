@@ -41,9 +41,9 @@ struct SweepHit {
 namespace {
 
 // The nearest solid that a capsule sweep runs into, itself and triggers left out.
-struct CapsuleSweep : btCollisionWorld::ConvexResultCallback {
+struct CapsuleSweep : NearestSweep {
     CapsuleSweep(const PhysicsBackend& backend, const btCollisionObject* self, const btVector3& direction)
-        : backend(backend), self(self), direction(direction) {}
+        : NearestSweep(direction, kClosingDot, true), backend(backend), self(self) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -51,25 +51,8 @@ struct CapsuleSweep : btCollisionWorld::ConvexResultCallback {
         return object != self && slot && slot->Solid();
     }
 
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
-        btVector3 n = normalInWorldSpace ? result.m_hitNormalLocal
-                                         : result.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                               result.m_hitNormalLocal;
-        if (n.dot(direction) > -kClosingDot) return m_closestHitFraction;
-        found = true;
-        fraction = result.m_hitFraction;
-        normal = n;
-        point = result.m_hitPointLocal;
-        m_closestHitFraction = result.m_hitFraction;
-        return result.m_hitFraction;
-    }
-
     const PhysicsBackend& backend;
     const btCollisionObject* self;
-    btVector3 direction;
-    bool found = false;
-    float fraction = 1;
-    btVector3 normal, point;
 };
 
 // The deepest overlap of the capsule with a solid, and the way out of it.
@@ -287,9 +270,9 @@ bool CharacterBody::Sweep(const glm::vec3& position, const glm::vec3& direction,
     m_backend.world.convexSweepTest(static_cast<const btConvexShape*>(slot.shape.get()),
                                     btTransform(btQuaternion::getIdentity(), from),
                                     btTransform(btQuaternion::getIdentity(), to), sweep);
-    if (!sweep.found) return false;
+    if (!sweep.object) return false;
     hit.distance = sweep.fraction * length;
-    hit.normal = glm::normalize(ToGlm(sweep.normal));
+    hit.normal = ToGlm(sweep.normal);
     hit.point = ToGlm(sweep.point);
     return true;
 }

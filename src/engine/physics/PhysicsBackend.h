@@ -59,6 +59,38 @@ class PairFilter : public btOverlapFilterCallback {
 // minus the two margins, a bound on its depth.
 float ConvexGap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb);
 
+// A cast's hit normal in world space, however Bullet handed it over.
+inline btVector3 WorldNormal(const btCollisionObject* object, const btVector3& normal, bool inWorldSpace) {
+    return inWorldSpace ? normal : object->getWorldTransform().getBasis() * normal;
+}
+
+// The nearest thing a convex sweep runs into. A contact the sweep only grazes or moves away from is
+// not in its way; one it starts in counts only when asked for (a moving body must respect what it
+// already touches, a query leaves it out).
+struct NearestSweep : btCollisionWorld::ConvexResultCallback {
+    NearestSweep(const btVector3& direction, float minClosing, bool countStart)
+        : direction(direction), minClosing(minClosing), countStart(countStart) {}
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        btVector3 n = WorldNormal(result.m_hitCollisionObject, result.m_hitNormalLocal, normalInWorldSpace);
+        if (n.dot(direction) > -minClosing || (!countStart && result.m_hitFraction <= 0))
+            return m_closestHitFraction;
+        object = result.m_hitCollisionObject;
+        fraction = result.m_hitFraction;
+        normal = n.normalized();
+        point = result.m_hitPointLocal;  // Bullet gives it in world space
+        m_closestHitFraction = result.m_hitFraction;
+        return result.m_hitFraction;
+    }
+
+    btVector3 direction;
+    float minClosing;
+    bool countStart;
+    const btCollisionObject* object = nullptr;
+    float fraction = 1;
+    btVector3 normal{0, 0, 0}, point{0, 0, 0};
+};
+
 inline btVector3 ToBullet(const glm::vec3& v) {
     return {v.x, v.y, v.z};
 }

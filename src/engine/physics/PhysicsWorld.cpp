@@ -145,6 +145,17 @@ void ConfigureBody(ColliderSlot& slot, const btVector3& worldGravity) {
     body->updateInertiaTensor();
 }
 
+// Brings a collider out of the world and back after a change to what decides its pairs or its
+// motion, so that Bullet forgets its pairs and asks the filter again.
+void Reenter(PhysicsBackend& backend, ColliderSlot& slot) {
+    backend.RemoveFromWorld(slot);
+    if (slot.IsBody())
+        ConfigureBody(slot, backend.world.getGravity());
+    else
+        ApplyCollisionFlags(slot);
+    backend.AddToWorld(slot);
+}
+
 bool Accepts(const ColliderSlot& slot, uint32_t layerMask, bool hitTriggers) {
     return ((layerMask >> slot.layer) & 1u) && (hitTriggers || !slot.trigger);
 }
@@ -171,9 +182,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-        btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                              : result.m_collisionObject->getWorldTransform().getBasis() *
-                                                    result.m_hitNormalLocal;
+        btVector3 normal = WorldNormal(result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace);
         const ColliderSlot* slot = backend.SlotOf(result.m_collisionObject);
         Found found{backend.IdOf(*slot), slot->key, result.m_hitFraction, normal};
         if (!all) {
@@ -226,38 +235,25 @@ struct RayCandidates : btBroadphaseRayCallback {
     std::vector<RayCandidate>& found;
 };
 
-struct SphereSweepCollector : btCollisionWorld::ConvexResultCallback {
+// The nearest collider a sphere cast runs into, those it starts in left out.
+struct SphereSweepCollector : NearestSweep {
     SphereSweepCollector(const PhysicsBackend& backend, uint32_t layerMask, bool hitTriggers,
                          const btSphereShape& sphere, const btTransform& start, const btVector3& direction)
-        : backend(backend),
+        : NearestSweep(direction, 0, false),
+          backend(backend),
           layerMask(layerMask),
           hitTriggers(hitTriggers),
           sphere(sphere),
-          start(start),
-          direction(direction) {}
+          start(start) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const ColliderSlot* slot = backend.SlotOf(object);
         if (!slot || !Accepts(*slot, layerMask, hitTriggers)) return false;
-        // What the sphere starts in is no hit; leaving it out here spares Bullet measuring how deep.
+        // Leaving out here what the sphere starts in spares Bullet measuring how deep it is.
         const btCollisionShape* shape = object->getCollisionShape();
         return !shape->isConvex() || ConvexGap(sphere, start, *static_cast<const btConvexShape*>(shape),
                                                object->getWorldTransform()) >= 0;
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
-        btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                              : result.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                                    result.m_hitNormalLocal;
-        // At the very start the sphere already overlaps it; moving away from it is no hit either.
-        if (result.m_hitFraction <= 0 || normal.dot(direction) >= 0) return m_closestHitFraction;
-        object = result.m_hitCollisionObject;
-        fraction = result.m_hitFraction;
-        hitNormal = normal;
-        hitPoint = result.m_hitPointLocal;
-        m_closestHitFraction = result.m_hitFraction;
-        return result.m_hitFraction;
     }
 
     const PhysicsBackend& backend;
@@ -265,10 +261,6 @@ struct SphereSweepCollector : btCollisionWorld::ConvexResultCallback {
     bool hitTriggers;
     const btSphereShape& sphere;
     btTransform start;
-    btVector3 direction;
-    const btCollisionObject* object = nullptr;
-    float fraction = 1;
-    btVector3 hitNormal, hitPoint;
 };
 
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
@@ -421,10 +413,8 @@ void PhysicsWorld::SetColliderTrigger(ColliderId id, bool isTrigger) {
         return;
     }
     if (slot->trigger == isTrigger) return;
-    m_backend->RemoveFromWorld(*slot);
     slot->trigger = isTrigger;
-    ApplyCollisionFlags(*slot);
-    m_backend->AddToWorld(*slot);
+    Reenter(*m_backend, *slot);
 }
 
 bool PhysicsWorld::IsTrigger(ColliderId id) const {
@@ -463,8 +453,7 @@ bool PhysicsWorld::AddRigidBody(ColliderId id, const RigidBodyDesc& desc) {
     slot->mass = desc.mass;
     slot->useGravity = desc.useGravity;
     slot->detectCollisions = desc.detectCollisions;
-    ConfigureBody(*slot, m_backend->world.getGravity());
-    m_backend->AddToWorld(*slot);
+    Reenter(*m_backend, *slot);
     return true;
 }
 
@@ -481,8 +470,7 @@ void PhysicsWorld::RemoveRigidBody(ColliderId id) {
     slot->object = std::move(object);
     slot->kind = BodyKind::Static;
     slot->detectCollisions = true;
-    ApplyCollisionFlags(*slot);
-    m_backend->AddToWorld(*slot);
+    Reenter(*m_backend, *slot);
 }
 
 bool PhysicsWorld::HasRigidBody(ColliderId id) const {
@@ -521,17 +509,12 @@ glm::vec3 PhysicsWorld::AngularVelocity(ColliderId id) const {
 void PhysicsWorld::SetMass(ColliderId id, float mass) {
     ColliderSlot* slot = BodyFor(*m_backend, id, "SetMass");
     if (!slot) return;
-    btRigidBody* body = slot->Body();
     if (!IsPositive(mass)) {
         Log::Warning(Format("Physics: rigid body mass {0} must be positive", mass));
         return;
     }
     slot->mass = mass;
-    if (slot->kind != BodyKind::Dynamic) return;
-    btVector3 inertia(0, 0, 0);
-    slot->shape->calculateLocalInertia(mass, inertia);
-    body->setMassProps(mass, inertia);
-    body->updateInertiaTensor();
+    if (slot->kind == BodyKind::Dynamic) Reenter(*m_backend, *slot);
 }
 
 float PhysicsWorld::Mass(ColliderId id) const {
@@ -544,10 +527,8 @@ void PhysicsWorld::SetKinematic(ColliderId id, bool kinematic) {
     if (!slot) return;
     BodyKind kind = kinematic ? BodyKind::Kinematic : BodyKind::Dynamic;
     if (slot->kind == kind) return;
-    m_backend->RemoveFromWorld(*slot);
     slot->kind = kind;
-    ConfigureBody(*slot, m_backend->world.getGravity());
-    m_backend->AddToWorld(*slot);
+    Reenter(*m_backend, *slot);
 }
 
 bool PhysicsWorld::IsKinematic(ColliderId id) const {
@@ -558,13 +539,9 @@ bool PhysicsWorld::IsKinematic(ColliderId id) const {
 void PhysicsWorld::SetDetectCollisions(ColliderId id, bool detect) {
     ColliderSlot* slot = BodyFor(*m_backend, id, "SetDetectCollisions");
     if (!slot) return;
-    btRigidBody* body = slot->Body();
     if (slot->detectCollisions == detect) return;
-    m_backend->RemoveFromWorld(*slot);
     slot->detectCollisions = detect;
-    ApplyCollisionFlags(*slot);
-    m_backend->AddToWorld(*slot);
-    body->activate();
+    Reenter(*m_backend, *slot);
 }
 
 bool PhysicsWorld::DetectsCollisions(ColliderId id) const {
@@ -577,10 +554,7 @@ void PhysicsWorld::SetUseGravity(ColliderId id, bool useGravity) {
     if (!slot) return;
     if (slot->useGravity == useGravity) return;
     slot->useGravity = useGravity;
-    if (slot->kind != BodyKind::Dynamic) return;
-    m_backend->RemoveFromWorld(*slot);
-    ConfigureBody(*slot, m_backend->world.getGravity());
-    m_backend->AddToWorld(*slot);
+    Reenter(*m_backend, *slot);
 }
 
 bool PhysicsWorld::UsesGravity(ColliderId id) const {
@@ -809,8 +783,8 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(const glm::vec3& origin, floa
     const ColliderSlot* slot = m_backend->SlotOf(collector.object);
     RaycastHit hit;
     hit.distance = collector.fraction * length;
-    hit.point = ToGlm(collector.hitPoint);
-    hit.normal = glm::normalize(ToGlm(collector.hitNormal));
+    hit.point = ToGlm(collector.point);
+    hit.normal = ToGlm(collector.normal);
     hit.key = slot->key;
     hit.collider = m_backend->IdOf(*slot);
     return hit;
