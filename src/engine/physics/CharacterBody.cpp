@@ -352,7 +352,7 @@ void CharacterBody::SetCenter(const glm::vec3& center) {
 }
 
 void CharacterBody::SetSlopeLimit(float degrees) {
-    m_slopeLimit = std::clamp(std::isfinite(degrees) ? degrees : 45.0f, 0.0f, 90.0f);
+    m_slopeLimit = std::clamp(std::isfinite(degrees) ? degrees : CharacterBodyDesc{}.slopeLimit, 0.0f, 90.0f);
     // A hair of slack so that ground exactly at the limit still counts as walkable.
     m_minWalkableNormalY = std::cos(glm::radians(m_slopeLimit)) - 1e-4f;
 }
@@ -363,19 +363,18 @@ void CharacterBody::SetStepOffset(float stepOffset) {
 
 void CharacterBody::SetSkinWidth(float skinWidth) {
     // Some gap is needed: sweeps that start touching cannot tell sliding from pushing in.
-    m_skinWidth = std::isfinite(skinWidth) ? std::max(0.001f, skinWidth) : 0.02f;
+    m_skinWidth = std::isfinite(skinWidth) ? std::max(0.001f, skinWidth) : CharacterBodyDesc{}.skinWidth;
 }
 
 void CharacterBody::RebuildShape() {
     ColliderSlot& slot = *m_backend.Find(m_collider);
     slot.center = m_center;
     // Bullet keeps pair state per shape: the capsule leaves the world while it is replaced.
-    bool inWorld = slot.InWorld();
     m_backend.RemoveFromWorld(slot);
     slot.shape = std::make_unique<btCapsuleShape>(m_radius, std::max(0.0f, m_height - 2 * m_radius));
     slot.object->setCollisionShape(slot.shape.get());
     PlaceCollider();
-    if (inWorld) m_backend.AddToWorld(slot);
+    m_backend.AddToWorld(slot);
 }
 
 void CharacterBody::PlaceCollider() {

@@ -6,6 +6,8 @@ namespace engine {
 struct PhysicsBackend;
 struct SweepHit;
 
+class PhysicsWorld;
+
 // An upright capsule moved by displacements with collision, for the player and anything that walks.
 // It slides along walls, walks up slopes up to its slope limit and onto steps up to its step offset,
 // slides down steeper ground and keeps a skin-width gap to what it touches. Triggers never push it
@@ -42,10 +44,11 @@ class CharacterBody {
     float SkinWidth() const { return m_skinWidth; }
     void SetSkinWidth(float skinWidth);
 
-    // The world's post-step search: volumes the capsule overlaps and bodies it touches.
+  private:
+    friend class PhysicsWorld;
+    // The world's search after each step: the volumes the capsule is in and the bodies it touches.
     void ReportTouches();
 
-  private:
     enum class Pass { Up, Side, Down };
     struct PassResult {
         bool hit = false;

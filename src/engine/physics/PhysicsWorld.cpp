@@ -633,9 +633,8 @@ CharacterBody* PhysicsWorld::CreateCharacterBody(const CharacterBodyDesc& desc) 
     ApplyCollisionFlags(slot);
     // Moved by its owner between steps, never by the solver.
     slot.object->forceActivationState(DISABLE_DEACTIVATION);
-    auto body = std::make_unique<CharacterBody>(*m_backend, id, desc);
+    auto body = std::make_unique<CharacterBody>(*m_backend, id, desc);  // enters the world with its shape
     CharacterBody* character = body.get();
-    m_backend->AddToWorld(slot);
     m_backend->characters.push_back(std::move(body));
     return character;
 }
