@@ -7,7 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Random.h"
-#include "engine/physics/CharacterBody.h"
+#include "engine/physics/CharacterMotor.h"
 #include "engine/physics/PhysicsWorld.h"
 
 using namespace engine;
@@ -48,10 +48,10 @@ void BuildLevel(PhysicsWorld& world) {
 int main() {
     PhysicsWorld world;
     BuildLevel(world);
-    CharacterBodyDesc desc;
+    CharacterMotorDesc desc;
     desc.position = {6, 1, 0};
     desc.layer = 8;
-    CharacterBody* player = world.CreateCharacterBody(desc);
+    CharacterMotor* player = world.CreateCharacterMotor(desc);
 
     // The player runs a circle of radius 6 at 11 units/s; each step it probes the ground the way the
     // controller does, moves, and checks for room to stand.

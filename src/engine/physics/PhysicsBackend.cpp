@@ -2,7 +2,7 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
-#include "engine/physics/CharacterBody.h"
+#include "engine/physics/CharacterMotor.h"
 
 namespace engine {
 

@@ -7,11 +7,11 @@
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsTypes.h"
 
-// The Bullet side of the physics world, shared by PhysicsWorld and CharacterBody. Nothing outside
+// The Bullet side of the physics world, shared by PhysicsWorld and CharacterMotor. Nothing outside
 // src/engine/physics includes this header.
 namespace engine {
 
-class CharacterBody;
+class CharacterMotor;
 
 enum class BodyKind : uint8_t { Static, Dynamic, Kinematic, Character };
 
@@ -134,7 +134,7 @@ struct PhysicsBackend {
     std::vector<ColliderSlot> slots;
     std::vector<uint32_t> freeSlots;
     PairFilter pairFilter{slots};
-    std::vector<std::unique_ptr<CharacterBody>> characters;
+    std::vector<std::unique_ptr<CharacterMotor>> characters;
     ContactTracker tracker;
     std::vector<RayCandidate> rayCandidates;  // kept between casts so that a cast does not allocate
     bool queriesHitTriggers = true;

@@ -110,7 +110,7 @@ struct Bounds {
     glm::vec3 Max() const { return center + extents; }
 };
 
-struct CharacterBodyDesc {
+struct CharacterMotorDesc {
     glm::vec3 position{0.0f};  // the owner's position; the capsule sits at position + center
     float height = 2.0f;
     float radius = 0.5f;

@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
-#include "engine/physics/CharacterBody.h"
+#include "engine/physics/CharacterMotor.h"
 #include "engine/physics/PhysicsBackend.h"
 
 namespace engine {
@@ -322,7 +322,7 @@ void PhysicsWorld::RemoveCollider(ColliderId id) {
     ColliderSlot* slot = FindFor(*m_backend, id, "RemoveCollider");
     if (!slot) return;
     if (slot->kind == BodyKind::Character) {
-        Log::Error("Physics: a character body's collider goes with RemoveCharacterBody");
+        Log::Error("Physics: a character body's collider goes with RemoveCharacterMotor");
         return;
     }
     m_backend->Release(id);
@@ -616,7 +616,7 @@ void PhysicsWorld::WakeUp(ColliderId id) {
     if (slot->kind == BodyKind::Dynamic) body->activate(true);
 }
 
-CharacterBody* PhysicsWorld::CreateCharacterBody(const CharacterBodyDesc& desc) {
+CharacterMotor* PhysicsWorld::CreateCharacterMotor(const CharacterMotorDesc& desc) {
     if (!IsPositive(desc.radius) || !IsPositive(desc.height) || !IsFinite(desc.position) ||
         !IsFinite(desc.center) || !IsLayer(desc.layer)) {
         Log::Error(Format("Physics: character body not made: radius {0}, height {1}, layer {2}", desc.radius,
@@ -633,18 +633,18 @@ CharacterBody* PhysicsWorld::CreateCharacterBody(const CharacterBodyDesc& desc) 
     ApplyCollisionFlags(slot);
     // Moved by its owner between steps, never by the solver.
     slot.object->forceActivationState(DISABLE_DEACTIVATION);
-    auto body = std::make_unique<CharacterBody>(*m_backend, id, desc);  // enters the world with its shape
-    CharacterBody* character = body.get();
+    auto body = std::make_unique<CharacterMotor>(*m_backend, id, desc);  // enters the world with its shape
+    CharacterMotor* character = body.get();
     m_backend->characters.push_back(std::move(body));
     return character;
 }
 
-void PhysicsWorld::RemoveCharacterBody(CharacterBody* body) {
+void PhysicsWorld::RemoveCharacterMotor(CharacterMotor* body) {
     auto& characters = m_backend->characters;
     auto it =
         std::find_if(characters.begin(), characters.end(), [&](const auto& c) { return c.get() == body; });
     if (it == characters.end()) {
-        Log::Warning("Physics: RemoveCharacterBody names no character body of this world");
+        Log::Warning("Physics: RemoveCharacterMotor names no character body of this world");
         return;
     }
     m_backend->Release(body->Collider());

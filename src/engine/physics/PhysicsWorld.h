@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class CharacterBody;
+class CharacterMotor;
 struct PhysicsBackend;
 
 // The physics of one running game: colliders, trigger volumes, rigid bodies, character bodies and the
@@ -63,9 +63,9 @@ class PhysicsWorld {
     bool IsSleeping(ColliderId id) const;
     void WakeUp(ColliderId id);
 
-    // Character bodies belong to the world; the pointer stays good until RemoveCharacterBody.
-    CharacterBody* CreateCharacterBody(const CharacterBodyDesc& desc);
-    void RemoveCharacterBody(CharacterBody* body);
+    // Character bodies belong to the world; the pointer stays good until RemoveCharacterMotor.
+    CharacterMotor* CreateCharacterMotor(const CharacterMotorDesc& desc);
+    void RemoveCharacterMotor(CharacterMotor* body);
 
     // Advances the simulation by exactly one step of dt (never split into smaller steps), then answers
     // what touched and what parted, in the order ContactTracker gives; the list lasts until the next

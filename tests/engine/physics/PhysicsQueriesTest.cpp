@@ -82,7 +82,7 @@ TEST(PhysicsQueries, CastsFromInsideACollideSkipIt) {
     // The controller's ground probe starts inside its own capsule and must find the floor.
     PhysicsWorld world;
     Floor(world);
-    CharacterBody* body = Standing(world);
+    CharacterMotor* body = Standing(world);
     auto ground = world.Raycast(body->Position(), {0, -1, 0}, 1.5f);
     ASSERT_TRUE(ground);
     EXPECT_EQ(ground->key, 1000u);

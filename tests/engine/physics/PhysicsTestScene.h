@@ -3,7 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
 
-#include "engine/physics/CharacterBody.h"
+#include "engine/physics/CharacterMotor.h"
 #include "engine/physics/PhysicsWorld.h"
 
 // Small building blocks for the physics tests: boxes, a floor, ramps and a walker that drives a
@@ -56,11 +56,11 @@ inline ColliderId Ramp(PhysicsWorld& world, float startX, float degrees) {
     return Box(world, centre, {6, 0.5f, 3}, 0, tilt);
 }
 
-inline CharacterBody* Standing(PhysicsWorld& world, glm::vec3 position = {0, 1, 0}) {
-    CharacterBodyDesc desc;
+inline CharacterMotor* Standing(PhysicsWorld& world, glm::vec3 position = {0, 1, 0}) {
+    CharacterMotorDesc desc;
     desc.position = position;
     desc.key = 7;
-    return world.CreateCharacterBody(desc);
+    return world.CreateCharacterMotor(desc);
 }
 
 // What a walk did: where it ended and how often each flag was raised.
@@ -73,7 +73,7 @@ struct Walk {
 
 // Walks at a horizontal velocity for some seconds with the player's gravity: a grounded body is
 // pressed down by gravity * dt each step, an airborne one accelerates. The world steps after each move.
-inline Walk WalkFor(PhysicsWorld& world, CharacterBody& body, glm::vec3 velocity, float seconds,
+inline Walk WalkFor(PhysicsWorld& world, CharacterMotor& body, glm::vec3 velocity, float seconds,
                     float dt = kStep, float gravity = 20.0f) {
     Walk walk;
     float fall = 0;

@@ -1,4 +1,4 @@
-#include "engine/physics/CharacterBody.h"
+#include "engine/physics/CharacterMotor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -143,7 +143,7 @@ struct TouchSearch : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-CharacterBody::CharacterBody(PhysicsBackend& backend, ColliderId collider, const CharacterBodyDesc& desc)
+CharacterMotor::CharacterMotor(PhysicsBackend& backend, ColliderId collider, const CharacterMotorDesc& desc)
     : m_backend(backend),
       m_collider(collider),
       m_position(desc.position),
@@ -156,7 +156,7 @@ CharacterBody::CharacterBody(PhysicsBackend& backend, ColliderId collider, const
     RebuildShape();
 }
 
-CollisionFlags CharacterBody::Move(const glm::vec3& displacement, float dt) {
+CollisionFlags CharacterMotor::Move(const glm::vec3& displacement, float dt) {
     ColliderSlot* slot = m_backend.Find(m_collider);
     if (!slot || !slot->InWorld()) {
         Log::Warning("Physics: a switched-off character body was asked to move");
@@ -186,7 +186,7 @@ CollisionFlags CharacterBody::Move(const glm::vec3& displacement, float dt) {
     return flags;
 }
 
-CollisionFlags CharacterBody::MoveWithStep(glm::vec3& position, const glm::vec3& displacement, bool stepUp,
+CollisionFlags CharacterMotor::MoveWithStep(glm::vec3& position, const glm::vec3& displacement, bool stepUp,
                                            bool& stepFailed) {
     CollisionFlags flags;
     glm::vec3 start = position;
@@ -212,7 +212,7 @@ CollisionFlags CharacterBody::MoveWithStep(glm::vec3& position, const glm::vec3&
     return flags;
 }
 
-CharacterBody::PassResult CharacterBody::Slide(glm::vec3& position, const glm::vec3& displacement, Pass pass,
+CharacterMotor::PassResult CharacterMotor::Slide(glm::vec3& position, const glm::vec3& displacement, Pass pass,
                                                CollisionFlags& flags) {
     PassResult result;
     glm::vec3 remaining = displacement;
@@ -261,7 +261,7 @@ CharacterBody::PassResult CharacterBody::Slide(glm::vec3& position, const glm::v
     return result;
 }
 
-bool CharacterBody::Sweep(const glm::vec3& position, const glm::vec3& direction, float length,
+bool CharacterMotor::Sweep(const glm::vec3& position, const glm::vec3& direction, float length,
                           SweepHit& hit) {
     const ColliderSlot& slot = *m_backend.Find(m_collider);
     btVector3 from = ToBullet(position + m_center);
@@ -277,7 +277,7 @@ bool CharacterBody::Sweep(const glm::vec3& position, const glm::vec3& direction,
     return true;
 }
 
-void CharacterBody::PushOutOfSolids(glm::vec3& position) {
+void CharacterMotor::PushOutOfSolids(glm::vec3& position) {
     btCollisionObject* object = m_backend.Find(m_collider)->object.get();
     for (int push = 0; push < kMaxPushes; ++push) {
         object->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(position + m_center)));
@@ -288,15 +288,15 @@ void CharacterBody::PushOutOfSolids(glm::vec3& position) {
     }
 }
 
-float CharacterBody::HalfHeight() const {
+float CharacterMotor::HalfHeight() const {
     return std::max(m_height, 2 * m_radius) * 0.5f;
 }
 
-bool CharacterBody::IsWalkable(const glm::vec3& normal) const {
+bool CharacterMotor::IsWalkable(const glm::vec3& normal) const {
     return normal.y >= m_minWalkableNormalY;
 }
 
-bool CharacterBody::StandsOnWalkableGround(const SweepHit& hit) {
+bool CharacterMotor::StandsOnWalkableGround(const SweepHit& hit) {
     if (IsWalkable(hit.normal)) return true;
     // Resting on an edge gives a tilted normal; what counts is the face just inside the edge.
     glm::vec3 outward = Horizontal(hit.normal);
@@ -308,7 +308,7 @@ bool CharacterBody::StandsOnWalkableGround(const SweepHit& hit) {
     return ray.hasHit() && IsWalkable(glm::normalize(ToGlm(ray.m_hitNormalWorld)));
 }
 
-void CharacterBody::SetPosition(const glm::vec3& position) {
+void CharacterMotor::SetPosition(const glm::vec3& position) {
     if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z)) {
         Log::Warning("Physics: character body position is not a number");
         return;
@@ -319,11 +319,11 @@ void CharacterBody::SetPosition(const glm::vec3& position) {
     PlaceCollider();
 }
 
-Bounds CharacterBody::WorldBounds() const {
+Bounds CharacterMotor::WorldBounds() const {
     return {m_position + m_center, {m_radius, HalfHeight(), m_radius}};
 }
 
-void CharacterBody::SetHeight(float height) {
+void CharacterMotor::SetHeight(float height) {
     if (!std::isfinite(height) || height <= 0) {
         Log::Warning(Format("Physics: character body height {0} must be positive", height));
         return;
@@ -332,7 +332,7 @@ void CharacterBody::SetHeight(float height) {
     RebuildShape();
 }
 
-void CharacterBody::SetRadius(float radius) {
+void CharacterMotor::SetRadius(float radius) {
     if (!std::isfinite(radius) || radius <= 0) {
         Log::Warning(Format("Physics: character body radius {0} must be positive", radius));
         return;
@@ -341,7 +341,7 @@ void CharacterBody::SetRadius(float radius) {
     RebuildShape();
 }
 
-void CharacterBody::SetCenter(const glm::vec3& center) {
+void CharacterMotor::SetCenter(const glm::vec3& center) {
     if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(center.z)) {
         Log::Warning("Physics: character body centre is not a number");
         return;
@@ -351,22 +351,22 @@ void CharacterBody::SetCenter(const glm::vec3& center) {
     PlaceCollider();
 }
 
-void CharacterBody::SetSlopeLimit(float degrees) {
-    m_slopeLimit = std::clamp(std::isfinite(degrees) ? degrees : CharacterBodyDesc{}.slopeLimit, 0.0f, 90.0f);
+void CharacterMotor::SetSlopeLimit(float degrees) {
+    m_slopeLimit = std::clamp(std::isfinite(degrees) ? degrees : CharacterMotorDesc{}.slopeLimit, 0.0f, 90.0f);
     // A hair of slack so that ground exactly at the limit still counts as walkable.
     m_minWalkableNormalY = std::cos(glm::radians(m_slopeLimit)) - 1e-4f;
 }
 
-void CharacterBody::SetStepOffset(float stepOffset) {
+void CharacterMotor::SetStepOffset(float stepOffset) {
     m_stepOffset = std::isfinite(stepOffset) ? std::max(0.0f, stepOffset) : 0.0f;
 }
 
-void CharacterBody::SetSkinWidth(float skinWidth) {
+void CharacterMotor::SetSkinWidth(float skinWidth) {
     // Some gap is needed: sweeps that start touching cannot tell sliding from pushing in.
-    m_skinWidth = std::isfinite(skinWidth) ? std::max(0.001f, skinWidth) : CharacterBodyDesc{}.skinWidth;
+    m_skinWidth = std::isfinite(skinWidth) ? std::max(0.001f, skinWidth) : CharacterMotorDesc{}.skinWidth;
 }
 
-void CharacterBody::RebuildShape() {
+void CharacterMotor::RebuildShape() {
     ColliderSlot& slot = *m_backend.Find(m_collider);
     slot.center = m_center;
     // Bullet keeps pair state per shape: the capsule leaves the world while it is replaced.
@@ -377,7 +377,7 @@ void CharacterBody::RebuildShape() {
     m_backend.AddToWorld(slot);
 }
 
-void CharacterBody::PlaceCollider() {
+void CharacterMotor::PlaceCollider() {
     ColliderSlot& slot = *m_backend.Find(m_collider);
     btTransform transform(btQuaternion::getIdentity(), ToBullet(m_position + m_center));
     slot.object->setWorldTransform(transform);
@@ -385,7 +385,7 @@ void CharacterBody::PlaceCollider() {
     if (slot.InWorld()) m_backend.world.updateSingleAabb(slot.object.get());
 }
 
-void CharacterBody::ReportTouches() {
+void CharacterMotor::ReportTouches() {
     ColliderSlot& slot = *m_backend.Find(m_collider);
     if (!slot.InWorld()) return;
     TouchSearch search(m_backend, slot.object.get(), m_collider, slot.key);

@@ -30,7 +30,7 @@ TEST_P(CharacterWalks, MovesAsTheLevelAllows) {
     PhysicsWorld world;
     Floor(world);
     c.build(world);
-    CharacterBody* body = Standing(world);
+    CharacterMotor* body = Standing(world);
     ASSERT_NE(body, nullptr);
     c.expect(WalkFor(world, *body, c.velocity, c.seconds));
 }
@@ -142,23 +142,23 @@ INSTANTIATE_TEST_SUITE_P(Level, CharacterWalks,
 
                          [](const testing::TestParamInfo<WalkCase>& info) { return info.param.name; });
 
-TEST(CharacterBody, RunAtAThinWallWithLongFramesDoesNotPassIt) {
+TEST(CharacterMotor, RunAtAThinWallWithLongFramesDoesNotPassIt) {
     for (float dt : {0.02f, 0.05f, 0.1f}) {
         PhysicsWorld world;
         Floor(world);
         Box(world, {5, 1, 0}, {0.025f, 2, 20});
-        CharacterBody* body = Standing(world);
+        CharacterMotor* body = Standing(world);
         Walk walk = WalkFor(world, *body, {11, 0, 0}, 2.0f, dt);
         EXPECT_LT(walk.end.x, 4.975f - 0.5f) << "dt " << dt;
     }
 }
 
-TEST(CharacterBody, RestingOnFlatGroundIsGroundedEveryStepWithoutDrift) {
+TEST(CharacterMotor, RestingOnFlatGroundIsGroundedEveryStepWithoutDrift) {
     // Standing exactly on the floor, and standing a little above it inside the skin width.
     for (float startY : {1.0f, 1.015f}) {
         PhysicsWorld world;
         Floor(world);
-        CharacterBody* body = Standing(world, {0, startY, 0});
+        CharacterMotor* body = Standing(world, {0, startY, 0});
         for (int i = 0; i < 200; ++i) {
             // The controller presses a grounded body down by gravity * dt * dt.
             CollisionFlags flags = body->Move({0, -20 * kStep * kStep, 0}, kStep);
@@ -172,14 +172,14 @@ TEST(CharacterBody, RestingOnFlatGroundIsGroundedEveryStepWithoutDrift) {
     }
 }
 
-TEST(CharacterBody, RestsOnAGentleSlopeAndSlidesDownASteepOne) {
+TEST(CharacterMotor, RestsOnAGentleSlopeAndSlidesDownASteepOne) {
     for (float degrees : {30.0f, 60.0f}) {
         PhysicsWorld world;
         Floor(world);
         Ramp(world, 0, degrees);
         // Dropped just above the slope at x = 3.
         float surface = 3 * std::tan(glm::radians(degrees));
-        CharacterBody* body = Standing(world, {3, surface + 1.5f, 0});
+        CharacterMotor* body = Standing(world, {3, surface + 1.5f, 0});
         WalkFor(world, *body, {0, 0, 0}, 0.5f);  // lands
         glm::vec3 landed = body->Position();
         Walk walk = WalkFor(world, *body, {0, 0, 0}, 2.0f);
@@ -194,11 +194,11 @@ TEST(CharacterBody, RestsOnAGentleSlopeAndSlidesDownASteepOne) {
     }
 }
 
-TEST(CharacterBody, LowCeilingFlagsAboveAndStopsTheRise) {
+TEST(CharacterMotor, LowCeilingFlagsAboveAndStopsTheRise) {
     PhysicsWorld world;
     Floor(world);
     Box(world, {0, 2.8f, 0}, {5, 0.5f, 5});  // underside at 2.3, 0.3 over the head
-    CharacterBody* body = Standing(world);
+    CharacterMotor* body = Standing(world);
     CollisionFlags flags = body->Move({0, 0.5f, 0}, kStep);
     EXPECT_TRUE(flags.above);
     EXPECT_FALSE(flags.below);
@@ -206,11 +206,11 @@ TEST(CharacterBody, LowCeilingFlagsAboveAndStopsTheRise) {
     EXPECT_NEAR(body->Velocity().y, (0.3f - body->SkinWidth()) / kStep, 0.3f);
 }
 
-TEST(CharacterBody, CrouchedCapsulePassesUnderWhatBlocksItStanding) {
+TEST(CharacterMotor, CrouchedCapsulePassesUnderWhatBlocksItStanding) {
     PhysicsWorld world;
     Floor(world);
     Box(world, {5, 2.0f, 0}, {1, 0.5f, 5});  // an overhang whose underside is at 1.5
-    CharacterBody* body = Standing(world);
+    CharacterMotor* body = Standing(world);
     Walk standing = WalkFor(world, *body, {6, 0, 0}, 1.0f);
     EXPECT_LT(standing.end.x, 4.0f);
     EXPECT_GT(standing.sides + standing.above, 0);
@@ -233,11 +233,11 @@ TEST(CharacterBody, CrouchedCapsulePassesUnderWhatBlocksItStanding) {
     EXPECT_FALSE(world.SphereCast(body->WorldBounds().center, 0.49f, {0, 1, 0}, 0.01f).has_value());
 }
 
-TEST(CharacterBody, TriggersSeeTheBodyButNeverPushIt) {
+TEST(CharacterMotor, TriggersSeeTheBodyButNeverPushIt) {
     PhysicsWorld world;
     Floor(world);
     Trigger(world, {4, 1, 0}, {1, 1, 1}, 55);
-    CharacterBody* body = Standing(world);
+    CharacterMotor* body = Standing(world);
     Walk walk = WalkFor(world, *body, {6, 0, 0}, 1.5f);
     EXPECT_NEAR(walk.end.x, 9.0f, 0.01f);
     EXPECT_EQ(walk.sides, 0);
@@ -249,13 +249,13 @@ TEST(CharacterBody, TriggersSeeTheBodyButNeverPushIt) {
     EXPECT_EQ(walk.events[1].type, PhysicsEventType::VolumeLeft);
 }
 
-TEST(CharacterBody, TouchingABodyIsAContactUntilItWalksAway) {
+TEST(CharacterMotor, TouchingABodyIsAContactUntilItWalksAway) {
     PhysicsWorld world;
     Floor(world);
     // A crate held in place, as a breakable box is until the player leaves it.
     ColliderId crate = Box(world, {2, 0.5f, 0}, {0.5f, 0.5f, 0.5f}, 88);
     ASSERT_TRUE(world.AddRigidBody(crate, {.mass = 5, .kinematic = true}));
-    CharacterBody* body = Standing(world);
+    CharacterMotor* body = Standing(world);
 
     Walk push = WalkFor(world, *body, {6, 0, 0}, 0.5f);
     int stays = Count(push.events, PhysicsEventType::ContactStay);
@@ -275,10 +275,10 @@ TEST(CharacterBody, TouchingABodyIsAContactUntilItWalksAway) {
     EXPECT_EQ(away.events.back().type, PhysicsEventType::ContactLeft);
 }
 
-TEST(CharacterBody, IsPushedOutOfWhatMovedIntoIt) {
+TEST(CharacterMotor, IsPushedOutOfWhatMovedIntoIt) {
     PhysicsWorld world;
     Floor(world);
-    CharacterBody* body = Standing(world);
+    CharacterMotor* body = Standing(world);
     // A door swung into the capsule's side, 0.2 deep.
     ColliderId door = Box(world, {0.8f, 1, 0}, {0.5f, 1, 1});
     CollisionFlags flags = body->Move({0, -0.008f, 0}, kStep);
@@ -291,10 +291,10 @@ TEST(CharacterBody, IsPushedOutOfWhatMovedIntoIt) {
     EXPECT_GE(toDoor->distance, body->Radius() - 1e-3f);
 }
 
-TEST(CharacterBody, FallingBodiesLandOnItAndAreReported) {
+TEST(CharacterMotor, FallingBodiesLandOnItAndAreReported) {
     PhysicsWorld world;
     Floor(world);
-    CharacterBody* body = Standing(world);
+    CharacterMotor* body = Standing(world);
     ColliderId ball = Ball(world, {0, 3, 0}, 66);
     std::vector<PhysicsEvent> events;
     for (int i = 0; i < 50; ++i) {
@@ -306,10 +306,10 @@ TEST(CharacterBody, FallingBodiesLandOnItAndAreReported) {
     EXPECT_EQ(body->Position(), glm::vec3(0, 1, 0));  // and the body is not pushed down by it
 }
 
-TEST(CharacterBody, SwitchedOffBodyDoesNotMoveAndCastsMissIt) {
+TEST(CharacterMotor, SwitchedOffBodyDoesNotMoveAndCastsMissIt) {
     PhysicsWorld world;
     Floor(world);
-    CharacterBody* body = Standing(world);
+    CharacterMotor* body = Standing(world);
     EXPECT_EQ(world.Raycast({0, 5, 0}, {0, -1, 0})->key, 7u);
     world.SetColliderEnabled(body->Collider(), false);
     EXPECT_EQ(world.Raycast({0, 5, 0}, {0, -1, 0})->key, 1000u);

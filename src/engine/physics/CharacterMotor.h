@@ -13,9 +13,9 @@ class PhysicsWorld;
 // slides down steeper ground and keeps a skin-width gap to what it touches. Triggers never push it
 // but still see it. Its collider (Collider()) carries its key and layer and is what casts hit; the
 // world's collider calls switch it off and on or change its layer.
-class CharacterBody {
+class CharacterMotor {
   public:
-    CharacterBody(PhysicsBackend& backend, ColliderId collider, const CharacterBodyDesc& desc);
+    CharacterMotor(PhysicsBackend& backend, ColliderId collider, const CharacterMotorDesc& desc);
 
     // Moves by the displacement as far as the level allows; dt (the time the move stands for) gives
     // the velocity. Returns where the capsule touched on the way.
