@@ -80,6 +80,7 @@ void FP_Joystick::OnStarted() {
     }
 }
 
+// Leaves the knob at the returned offset.
 glm::vec2 FP_Joystick::GetStickOffset(const PointerEvent& e) {
     if (_canvas && LayerSpace::ScreenToWorld(*_canvas, e.position, globalStickPos))
         LayerSpace::PlacePivotAt(*stick, globalStickPos);
@@ -96,14 +97,12 @@ void FP_Joystick::OnPointerDown(PointerEvent& e) {
     _returnHandle = false;
     pressed = true;
     stickOffset = GetStickOffset(e);
-    stick->anchoredPosition = stickOffset;
     OnStartJoystickMovement.Call(*this, *this, Coordinates());
 }
 
 void FP_Joystick::OnDrag(PointerEvent& e) {
     if (!stick) return;
     stickOffset = GetStickOffset(e);
-    stick->anchoredPosition = stickOffset;
     OnJoystickMovement.Call(*this, *this, Coordinates());
 }
 
