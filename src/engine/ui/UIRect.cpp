@@ -24,8 +24,7 @@ ScreenRect UIRect::Rect() const {
     ScreenRect parent{{0, 0}, {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}};
     if (SceneObject* up = Owner().Parent())
         if (auto* parentRect = up->GetComponent<UIRect>()) parent = parentRect->Rect();
-    UILayer* layer = Layer();
-    float scale = layer ? layer->Scale() : 1.0f;
+    float scale = LayerScale();
     glm::vec2 size = parent.Size();
     glm::vec2 lo = parent.min + size * anchorMin;
     glm::vec2 hi = parent.min + size * anchorMax;
@@ -35,12 +34,18 @@ ScreenRect UIRect::Rect() const {
     return {min, min + extent};
 }
 
-glm::vec2 UIRect::ScreenToLocal(const glm::vec2& screenPoint) const {
-    ScreenRect r = Rect();
+float UIRect::LayerScale() const {
     UILayer* layer = Layer();
-    float scale = layer ? layer->Scale() : 1.0f;
-    glm::vec2 pivotPoint = r.min + r.Size() * pivot;
-    return (screenPoint - pivotPoint) / scale;
+    return layer ? layer->Scale() : 1.0f;
+}
+
+glm::vec2 UIRect::PivotPoint() const {
+    ScreenRect r = Rect();
+    return r.min + r.Size() * pivot;
+}
+
+glm::vec2 UIRect::ScreenToLocal(const glm::vec2& screenPoint) const {
+    return (screenPoint - PivotPoint()) / LayerScale();
 }
 
 void UIRect::Stretch() {

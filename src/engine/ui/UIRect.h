@@ -31,6 +31,10 @@ class UIRect : public Component {
     // In screen pixels (origin bottom-left).
     ScreenRect Rect() const;
     UILayer* Layer() const;
+    // Pixels per layout unit of its layer (1 when it is on none).
+    float LayerScale() const;
+    // Where its pivot lies on the screen, in pixels.
+    glm::vec2 PivotPoint() const;
     // A screen point in this rectangle's own space: pivot at the origin, layout units.
     glm::vec2 ScreenToLocal(const glm::vec2& screenPoint) const;
     void Stretch();  // anchors (0, 0) to (1, 1), no size beyond them

@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/FrameSystem.h"
+
+namespace engine {
+
+class World;
+class Collider;
+
+// Physics in the frame: the world of colliders that the collider components keep up to date. Each
+// fixed step it passes on where moved objects now are, steps the world once, puts falling bodies'
+// objects where the step left them, and then tells both objects of every volume and contact event.
+// Events are delivered after the step, never from inside it; one that names an object destroyed
+// meanwhile reaches the other side with an empty reference.
+class PhysicsSystem : public FrameSystem {
+  public:
+    explicit PhysicsSystem(World& world);
+    ~PhysicsSystem() override;
+    static PhysicsSystem* Current();
+
+    PhysicsWorld& Physics() { return physics_; }
+    std::uint64_t Add(Collider& collider);  // its key
+    void Remove(std::uint64_t key);
+    Collider* Find(std::uint64_t key) const;
+
+    void PhysicsStep(float step) override;
+
+  private:
+    void Deliver(const PhysicsEvent& event);
+
+    World& world_;
+    PhysicsWorld physics_;
+    std::unordered_map<std::uint64_t, Ref<Collider>> colliders_;
+    std::vector<Collider*> live_;         // in the order they came, for the pose pass
+    std::vector<std::uint64_t> removed_;  // forgotten once the step that reports them leaving is over
+    std::vector<PhysicsEvent> events_;
+    std::uint64_t nextKey_ = 1;
+    PhysicsSystem* previous_ = nullptr;
+};
+
+}  // namespace engine
