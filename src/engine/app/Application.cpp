@@ -11,6 +11,9 @@
 #include "engine/app/HeadlessPlatform.h"
 #include "engine/app/Platform.h"
 #include "engine/app/ScriptDriver.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullSoundDevice.h"
+#include "engine/audio/OpenALSoundDevice.h"
 #include "engine/core/Assets.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
@@ -18,6 +21,7 @@
 #include "engine/core/StoredSettings.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
@@ -52,6 +56,8 @@ Application::Application(GameOptions options, std::ostream& out, std::ostream& e
 Application::~Application() {
     // The game's objects go while the log still listens: their last words are kept.
     driver_.reset();
+    audio_.reset();
+    physics_.reset();
     events_.reset();
     input_.reset();
     scenes_.reset();
@@ -109,6 +115,10 @@ int Application::Run() {
     // Input before the event system: fingers fed to both reach the user interface in the same frame.
     input_ = std::make_unique<InputSystem>(*world_);
     events_ = std::make_unique<EventSystem>(*world_);
+    physics_ = std::make_unique<PhysicsSystem>(*world_);
+    // Headless runs are silent but keep sound time: a clip still plays for its length.
+    audio_ = std::make_unique<AudioSystem>(
+        *world_, options_.headless ? std::make_unique<NullSoundDevice>() : OpenALSoundDevice::Create());
     if (!options_.script.empty()) {
         driver_ = std::make_unique<ScriptDriver>(*this, out_);
         if (!driver_->Load(script)) return 2;

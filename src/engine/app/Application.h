@@ -9,8 +9,10 @@
 
 namespace engine {
 
+class AudioSystem;
 class EventSystem;
 class InputSystem;
+class PhysicsSystem;
 class Platform;
 class SceneManager;
 class ScriptDriver;
@@ -66,6 +68,8 @@ class Application {
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<InputSystem> input_;
     std::unique_ptr<EventSystem> events_;
+    std::unique_ptr<PhysicsSystem> physics_;
+    std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<ScriptDriver> driver_;
     std::unique_ptr<std::ofstream> logFile_;
     int outSink_ = 0, fileSink_ = 0;
