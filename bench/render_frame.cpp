@@ -1,0 +1,107 @@
+// Frame time of a busy scene (200 boxes, 4 point lights, fog, 1280 x 720) next to an empty frame
+// (clear and swap), on the same invisible window the tests use; and how long the first frame takes.
+#include <chrono>
+#include <cstdio>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/app/Window.h"
+#include "engine/render/Renderer.h"
+
+using namespace engine;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+double Milliseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+RenderFrame BusyScene() {
+    RenderFrame frame;
+    frame.clearColour = {0.03f, 0.03f, 0.04f, 1};
+    frame.camera.view = glm::lookAt(glm::vec3(0, 6, 14), glm::vec3(0, 0, -4), glm::vec3(0, 1, 0));
+    frame.ambientColour = glm::vec3(0.08f);
+    frame.fog = {FogMode::Linear, {0.03f, 0.03f, 0.04f}, 8, 40, 0};
+    frame.shadows = ShadowQuality::Off;
+    MeshDraw floor;
+    floor.shape = MeshShape::Plane;
+    floor.model = glm::scale(glm::mat4(1), glm::vec3(4));
+    floor.material.baseColour = {0.4f, 0.35f, 0.3f, 1};
+    floor.material.texture = {TextureKind::Planks, {8, 8}};
+    frame.meshes.push_back(floor);
+    for (int i = 0; i < 200; ++i) {
+        MeshDraw box;
+        float x = float(i % 20) * 1.6f - 15, z = -float(i / 20) * 2.4f + 4;
+        box.model =
+            glm::rotate(glm::translate(glm::mat4(1), {x, 0.5f, z}), float(i) * 0.3f, glm::vec3(0, 1, 0));
+        box.material.baseColour = {0.5f + 0.1f * (i % 3), 0.4f, 0.35f, 1};
+        box.material.texture = {i % 2 ? TextureKind::Bricks : TextureKind::Noise, {1, 1}};
+        frame.meshes.push_back(box);
+    }
+    for (int i = 0; i < 4; ++i) {
+        Light light;
+        light.position = {float(i) * 8 - 12, 2.5f, -float(i % 2) * 8};
+        light.colour = {1, 0.8f, 0.6f};
+        light.intensity = 1.5f;
+        light.range = 12;
+        frame.lights.push_back(light);
+    }
+    return frame;
+}
+
+// Milliseconds a frame over `count` frames, waiting at the end for the last one to be finished.
+double TimeFrames(Window& window, Renderer& renderer, const RenderFrame& frame, int count) {
+    Image finished;
+    renderer.Draw(frame, window.DrawableSize());
+    renderer.CaptureFrame(finished);
+    auto start = Clock::now();
+    for (int i = 0; i < count; ++i) {
+        renderer.Draw(frame, window.DrawableSize());
+        window.Swap();
+    }
+    renderer.CaptureFrame(finished);
+    return Milliseconds(Clock::now() - start) / count;
+}
+}  // namespace
+
+int main() {
+    auto start = Clock::now();
+    WindowSettings settings;
+    settings.width = 1280;
+    settings.height = 720;
+    settings.vsync = false;
+    auto window = Window::CreateInvisible(settings);
+    if (!window) {
+        std::printf("no GL context: neither the offscreen video driver nor a display gave one\n");
+        return 1;
+    }
+    auto opened = Clock::now();
+    auto renderer = Renderer::Create();
+    if (!renderer) return 1;
+    RenderFrame busy = BusyScene();
+    Image first;
+    renderer->Draw(busy, window->DrawableSize());
+    renderer->CaptureFrame(first);
+    window->Swap();
+    auto drawn = Clock::now();
+    std::printf("%s, video driver %s, %dx%d\n", window->GraphicsDescription().c_str(),
+                window->VideoDriver().c_str(), window->DrawableSize().x, window->DrawableSize().y);
+    std::printf("window and context: %.1f ms; renderer and first frame: %.1f ms\n",
+                Milliseconds(opened - start), Milliseconds(drawn - opened));
+
+    RenderFrame empty;
+    empty.camera.enabled = false;
+    const int frames = 200;
+    double emptyMs = TimeFrames(*window, *renderer, empty, frames);
+    double busyMs = TimeFrames(*window, *renderer, busy, frames);
+    busy.shadows = ShadowQuality::Low;
+    busy.lights[0].type = LightType::Spot;
+    busy.lights[0].direction = {0.3f, -1, -0.4f};
+    busy.lights[0].spotAngle = 80;
+    busy.lights[0].castsShadows = true;
+    double shadowMs = TimeFrames(*window, *renderer, busy, frames);
+    std::printf("empty frame (clear and swap): %.2f ms\n", emptyMs);
+    std::printf("200 boxes, 4 lights, fog: %.2f ms = %.2fx the empty frame\n", busyMs, busyMs / emptyMs);
+    std::printf("same with a low-quality spot light shadow: %.2f ms = %.2fx the empty frame\n", shadowMs,
+                shadowMs / emptyMs);
+    return 0;
+}

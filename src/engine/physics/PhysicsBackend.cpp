@@ -1,0 +1,142 @@
+#include "engine/physics/PhysicsBackend.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
+#include "engine/physics/CharacterMotor.h"
+
+namespace engine {
+
+namespace {
+
+const ColliderSlot* SlotOfObject(const std::vector<ColliderSlot>& slots, const btCollisionObject* object) {
+    int index = object ? object->getUserIndex() : -1;
+    if (index < 0 || index >= static_cast<int>(slots.size())) return nullptr;
+    const ColliderSlot& slot = slots[index];
+    return slot.live && slot.object.get() == object ? &slot : nullptr;
+}
+
+}  // namespace
+
+float ConvexGap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
+                const btTransform& tb) {
+    btGjkEpaSolver2::sResults results;
+    btVector3 guess = tb.getOrigin() - ta.getOrigin();
+    if (guess.fuzzyZero()) guess.setValue(1, 0, 0);
+    float margins = a.getMargin() + b.getMargin();
+    if (btGjkEpaSolver2::Distance(&a, ta, &b, tb, guess, results))
+        return (results.witnesses[0] - results.witnesses[1]).length() - margins;
+    return results.status == btGjkEpaSolver2::sResults::Penetrating ? -margins : 0.0f;
+}
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
+    const ColliderSlot* a = SlotOfObject(m_slots, static_cast<btCollisionObject*>(proxy0->m_clientObject));
+    const ColliderSlot* b = SlotOfObject(m_slots, static_cast<btCollisionObject*>(proxy1->m_clientObject));
+    if (!a || !b) return false;
+    if (!a->detectCollisions || !b->detectCollisions) return false;
+    if (a->trigger && b->trigger) return false;
+    // A character finds its own volumes and contacts after each step; Bullet only has to keep
+    // falling bodies out of it.
+    if (a->kind == BodyKind::Character || b->kind == BodyKind::Character)
+        return (a->kind == BodyKind::Dynamic || b->kind == BodyKind::Dynamic) && !a->trigger && !b->trigger;
+    if (a->trigger || b->trigger) return a->kind != BodyKind::Static || b->kind != BodyKind::Static;
+    // Solids: something has to fall or be pushed for the pair to matter.
+    return a->kind == BodyKind::Dynamic || b->kind == BodyKind::Dynamic;
+}
+
+PhysicsBackend::PhysicsBackend() {
+    world.setGravity(btVector3(0, -9.81f, 0));
+    world.getPairCache()->setOverlapFilterCallback(&pairFilter);
+    // Static colliders are put to sleep when added, so only what moves has its bounds refreshed.
+    world.setForceUpdateAllAabbs(false);
+}
+
+PhysicsBackend::~PhysicsBackend() {
+    characters.clear();
+    for (ColliderSlot& slot : slots)
+        if (slot.InWorld()) world.removeCollisionObject(slot.object.get());
+}
+
+ColliderSlot* PhysicsBackend::Find(ColliderId id) {
+    if (!id.IsSet() || id.index >= slots.size()) return nullptr;
+    ColliderSlot& slot = slots[id.index];
+    return slot.live && slot.generation == id.generation ? &slot : nullptr;
+}
+
+const ColliderSlot* PhysicsBackend::Find(ColliderId id) const {
+    return const_cast<PhysicsBackend*>(this)->Find(id);
+}
+
+const ColliderSlot* PhysicsBackend::SlotOf(const btCollisionObject* object) const {
+    return SlotOfObject(slots, object);
+}
+
+ColliderId PhysicsBackend::IdOf(const ColliderSlot& slot) const {
+    return {static_cast<uint32_t>(&slot - slots.data()), slot.generation};
+}
+
+ColliderId PhysicsBackend::Allocate() {
+    uint32_t index;
+    if (!freeSlots.empty()) {
+        index = freeSlots.back();
+        freeSlots.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots.size());
+        slots.emplace_back();
+    }
+    ColliderSlot& slot = slots[index];
+    uint32_t generation = slot.generation + 1;
+    slot = ColliderSlot{};
+    slot.generation = generation;
+    slot.live = true;
+    return {index, generation};
+}
+
+void PhysicsBackend::Release(ColliderId id) {
+    ColliderSlot* slot = Find(id);
+    if (!slot) return;
+    RemoveFromWorld(*slot);
+    uint32_t generation = slot->generation;
+    *slot = ColliderSlot{};
+    slot->generation = generation;
+    freeSlots.push_back(id.index);
+}
+
+void PhysicsBackend::AddToWorld(ColliderSlot& slot) {
+    if (!slot.live || !slot.enabled || slot.InWorld()) return;
+    btCollisionObject* object = slot.object.get();
+    if (btRigidBody* body = slot.Body()) {
+        world.addRigidBody(body);
+    } else {
+        world.addCollisionObject(object);
+        if (slot.kind == BodyKind::Static) object->forceActivationState(ISLAND_SLEEPING);
+    }
+}
+
+void PhysicsBackend::RemoveFromWorld(ColliderSlot& slot) {
+    if (!slot.InWorld()) return;
+    btCollisionObject* object = slot.object.get();
+    btVector3 aabbMin, aabbMax;
+    object->getCollisionShape()->getAabb(object->getWorldTransform(), aabbMin, aabbMax);
+    world.removeCollisionObject(object);
+    WakeBodiesIn(aabbMin, aabbMax);
+}
+
+void PhysicsBackend::WakeBodiesIn(const btVector3& aabbMin, const btVector3& aabbMax) {
+    struct Waker : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (!object->isStaticOrKinematicObject()) object->activate();
+            return true;
+        }
+    } waker;
+    // A body resting on top sits a contact margin away.
+    const btVector3 margin(0.05f, 0.05f, 0.05f);
+    broadphase.aabbTest(aabbMin - margin, aabbMax + margin, waker);
+}
+
+btTransform PhysicsBackend::ShapeTransform(const ColliderSlot& slot, const glm::vec3& position,
+                                           const glm::quat& rotation) const {
+    return btTransform(ToBullet(rotation), ToBullet(position + rotation * slot.center));
+}
+
+}  // namespace engine

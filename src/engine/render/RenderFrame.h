@@ -1,0 +1,144 @@
+#pragma once
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// What one frame shows, as plain data: the components fill it, the renderer draws it and keeps
+// nothing of it. A frame kept between frames and refilled (lists cleared, not destroyed) costs no
+// allocation once its lists have grown.
+//
+// Conventions:
+// - World: metres, right-handed, +Y up. A camera looks down its own -Z with +Y as its up.
+// - Screen: pixels of the drawable area from its top-left corner, y growing downwards.
+// - Colours: RGBA 0..1 as they look on screen. Lighting works in linear light and converts back, so
+//   a dim scene keeps its detail in the shadows.
+
+// Made once and cached. Sizes: box a 1 m cube; sphere 1 m across; cylinder and capsule 2 m tall and
+// 1 m across, standing on Y; plane 10 x 10 m in XZ facing +Y; quad 1 x 1 m in XY facing +Z. All are
+// centred on their origin. Plane and quad are seen from their front only.
+enum class MeshShape { Box, Sphere, Cylinder, Capsule, Plane, Quad };
+
+// Procedural textures are made once per kind at 256 pixels square divided by the frame's texture
+// divisor, grey so that they multiply with the base colour.
+enum class TextureKind { None, Checker, Noise, Bricks, Planks };
+struct ProceduralTexture {
+    TextureKind kind = TextureKind::None;
+    glm::vec2 tiling{1, 1};  // repeats over the mesh's texture space (each box face, the whole plane)
+};
+
+struct Material {
+    glm::vec4 baseColour{1};      // alpha is ignored: meshes are opaque
+    glm::vec3 emissionColour{0};  // light the surface gives off by itself, not lighting anything else
+    bool emission = false;        // the emission switch: off, the emission colour counts for nothing
+    float specular = 0.2f;        // strength of the small highlight, 0 for a matte surface
+    ProceduralTexture texture;
+};
+
+struct MeshDraw {
+    MeshShape shape = MeshShape::Box;
+    glm::mat4 model{1};  // local to world
+    Material material;
+    bool enabled = true;
+    bool castsShadows = true;
+};
+
+enum class LightType { Directional, Point, Spot };
+
+struct Light {
+    LightType type = LightType::Point;
+    glm::vec3 position{0};          // point and spot
+    glm::vec3 direction{0, 0, -1};  // where it shines: directional and spot
+    glm::vec3 colour{1};
+    float intensity = 1;
+    float range = 10;      // point and spot: the light fades out smoothly to zero here
+    float spotAngle = 30;  // spot: full angle of the cone, degrees
+    bool enabled = true;
+    bool castsShadows = false;  // directional and spot; the most relevant such light gets the map
+};
+
+enum class FogMode { Off, Linear, Exponential, ExponentialSquared };
+
+// Blends towards the fog colour with distance from the camera: linearly between start and end, or
+// as exp(-density * d) and exp(-(density * d)^2).
+struct Fog {
+    FogMode mode = FogMode::Off;
+    glm::vec3 colour{0};
+    float start = 0, end = 50;
+    float density = 0.05f;
+};
+
+// Off: no shadow map. Low: one 1024 map with hard-ish edges. High: one 2048 map with softened edges.
+enum class ShadowQuality { Off, Low, High };
+
+struct RenderCamera {
+    bool enabled = true;     // off: no world is drawn, only the clear colour and the UI
+    glm::mat4 view{1};       // world to camera; ViewMatrix() in Projection.h makes it from a pose
+    float fieldOfView = 60;  // vertical, degrees; the aspect comes from the drawable size
+    float nearPlane = 0.1f, farPlane = 100;
+};
+
+// A camera-facing square of `size` metres across, a soft round spot of the colour.
+struct Particle {
+    glm::vec3 position{0};
+    float size = 0.1f;
+    glm::vec4 colour{1};
+};
+
+enum class ParticleBlend { Additive, Alpha };
+
+struct ParticleBatch {
+    ParticleBlend blend = ParticleBlend::Additive;
+    std::vector<Particle> particles;  // alpha-blended batches are drawn far to near
+};
+
+struct UIRect {
+    float x = 0, y = 0, width = 0, height = 0;  // screen pixels, top-left corner
+};
+
+enum class UIElementKind { Rectangle, Text };
+enum class HorizontalAlign { Left, Center, Right };
+enum class VerticalAlign { Top, Middle, Bottom };
+
+// A rectangle (coloured, optionally textured) or a text laid out inside its rectangle.
+struct UIElement {
+    UIElementKind kind = UIElementKind::Rectangle;
+    UIRect rect;
+    glm::vec4 colour{1};
+    float alpha = 1;            // multiplier from the enclosing groups (a whole panel fading)
+    ProceduralTexture texture;  // rectangle only; the tiling counts repeats across the rectangle
+    std::string text;           // UTF-8; "\n" breaks a line
+    float fontSize = 24;        // pixels from one line to the next, roughly
+    HorizontalAlign horizontal = HorizontalAlign::Left;
+    VerticalAlign vertical = VerticalAlign::Top;
+    bool wrap = true;  // breaks lines between words to fit the rectangle's width
+};
+
+// Layers are drawn by ascending sorting order (equal orders keep their list order), each layer's
+// elements in list order, later ones over earlier ones.
+struct UILayer {
+    int sortingOrder = 0;
+    std::vector<UIElement> elements;
+};
+
+struct RenderFrame {
+    glm::vec4 clearColour{0, 0, 0, 1};
+    RenderCamera camera;
+    std::vector<MeshDraw> meshes;
+    std::vector<Light> lights;       // up to kMaxLights are used: the most relevant to the camera
+    glm::vec3 ambientColour{0.04f};  // the light everything gets from nowhere in particular
+    Fog fog;
+    ShadowQuality shadows = ShadowQuality::Low;
+    float shadowDistance = 30;  // a directional light's shadows reach this far from the camera
+    int textureDivisor = 1;     // 1 full, 2 half, 4 quarter ... resolution of procedural textures
+    std::vector<ParticleBatch> particles;
+    std::vector<UILayer> ui;
+
+    static constexpr int kMaxLights = 8;
+};
+
+}  // namespace engine

@@ -1,0 +1,568 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL2/SDL_video.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat3x3.hpp>
+#include <map>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/Font.h"
+#include "engine/render/GpuMesh.h"
+#include "engine/render/LightSelection.h"
+#include "engine/render/NewTexture.h"
+#include "engine/render/ProceduralTexture.h"
+#include "engine/render/Projection.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/Shaders.h"
+#include "engine/render/ShadowMap.h"
+
+namespace engine {
+
+namespace {
+constexpr int kMaxLights = RenderFrame::kMaxLights;
+constexpr int kShapeCount = int(MeshShape::Quad) + 1;
+constexpr int kTextureKinds = int(TextureKind::Planks) + 1;
+constexpr int kAlbedoUnit = 0, kShadowUnit = 1;
+static_assert(sizeof(Particle) == 8 * sizeof(float), "particles go to the GL as they are listed");
+
+// As the shaders take it: a gamma of 2.
+glm::vec3 ToLinear(const glm::vec3& colour) {
+    return colour * colour;
+}
+
+GLuint MakeTexture(const Image& image, bool repeat) {
+    GLuint id = NewTexture(GL_LINEAR_MIPMAP_NEAREST, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.pixels.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    return id;
+}
+
+// Coverage in the red channel, read by the shaders as white with that coverage as alpha.
+GLuint MakeAtlasTexture(const GlyphAtlas& atlas) {
+    GLuint id = NewTexture(GL_LINEAR, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas.coverage.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    return id;
+}
+
+struct FogUniforms {
+    int weights, colour, params;
+    void Find(const ShaderProgram& p) {
+        weights = p.Uniform("uFogWeights"), colour = p.Uniform("uFogColour"),
+        params = p.Uniform("uFogParams");
+    }
+    void Set(const Fog& fog) const {
+        glUniform4f(weights, fog.mode == FogMode::Linear ? 1.0f : 0.0f, 0,
+                    fog.mode == FogMode::ExponentialSquared ? 1.0f : 0.0f,
+                    fog.mode == FogMode::Off ? 0.0f : 1.0f);
+        glm::vec3 linear = ToLinear(fog.colour);
+        glUniform3fv(colour, 1, glm::value_ptr(linear));
+        glUniform3f(params, fog.start, 1.0f / std::max(fog.end - fog.start, 1e-4f),
+                    std::max(0.0f, fog.density));
+    }
+};
+
+struct UiVertex {
+    glm::vec2 position, uv;
+    glm::vec4 colour;
+};
+
+struct UiBatch {
+    GLuint texture;
+    int first, count;
+};
+}  // namespace
+
+struct Renderer::State {
+    std::unique_ptr<ShaderProgram> lit, depth, particle, ui;
+    struct {
+        int model, normalMatrix, viewProjection, shadowMatrix, shadowNormalOffset, tiling, baseColour,
+            emission, specular, cameraPosition, ambient, lightCount, lightPosition, lightCone, lightColour,
+            lightConeEdge, shadowLight, shadowSpread;
+        FogUniforms fog;
+    } litAt;
+    int depthLightModel = -1;
+    struct {
+        int view, projection;
+        FogUniforms fog;
+    } particleAt;
+    int uiScreen = -1;
+
+    std::array<std::unique_ptr<GpuMesh>, kShapeCount> meshes;
+    GLuint white = 0;
+    struct ProceduralSlot {
+        GLuint id = 0;
+        int size = 0;
+    };
+    std::array<ProceduralSlot, kTextureKinds> procedural;
+    std::map<int, GLuint> atlasTextures;  // by the atlas's pixel size
+    std::unique_ptr<Font> font;
+    ShadowMap shadowMap;
+
+    GLuint particleArray = 0, cornerBuffer = 0, instanceBuffer = 0;
+    GLuint uiArray = 0, uiBuffer = 0;
+
+    // This frame's camera and shadow, worked out once.
+    glm::ivec2 screen{0};
+    glm::mat4 projection{1}, viewProjection{1}, shadowMatrix{1};
+    glm::vec3 cameraPosition{0};
+    int shadowSlot = -1;
+    float shadowNormalOffset = 0;
+    glm::vec2 shadowSpread{0};
+    bool drawn = false;
+
+    // Scratch lists, kept so that a frame allocates nothing once they have grown.
+    std::vector<int> chosenLights;
+    std::vector<std::pair<float, int>> order;
+    std::vector<Particle> sortedParticles;
+    std::vector<int> layerOrder;
+    std::vector<GlyphQuad> glyphQuads;
+    std::vector<UiVertex> uiVertices;
+    std::vector<UiBatch> uiBatches;
+
+    GLuint ProceduralTexture(TextureKind kind, int divisor) {
+        // A kind from bad data shows plain, as no texture does.
+        if (kind <= TextureKind::None || int(kind) >= kTextureKinds) return white;
+        ProceduralSlot& slot = procedural[int(kind)];
+        int size = ProceduralTextureSize(divisor);
+        if (slot.size != size) {
+            glDeleteTextures(1, &slot.id);
+            slot.id = MakeTexture(MakeProceduralTexture(kind, size), true);
+            slot.size = size;
+        }
+        return slot.id;
+    }
+
+    // Null for a shape from bad data, which is then not drawn.
+    const GpuMesh* Mesh(MeshShape shape) const {
+        return int(shape) >= 0 && int(shape) < kShapeCount ? meshes[int(shape)].get() : nullptr;
+    }
+
+    GLuint AtlasTexture(const GlyphAtlas& atlas) {
+        auto found = atlasTextures.find(atlas.pixelSize);
+        if (found != atlasTextures.end()) return found->second;
+        return atlasTextures[atlas.pixelSize] = MakeAtlasTexture(atlas);
+    }
+
+    ~State() {
+        glDeleteTextures(1, &white);
+        for (ProceduralSlot& slot : procedural) glDeleteTextures(1, &slot.id);
+        for (auto& [size, id] : atlasTextures) glDeleteTextures(1, &id);
+        glDeleteVertexArrays(1, &particleArray);
+        glDeleteBuffers(1, &cornerBuffer);
+        glDeleteBuffers(1, &instanceBuffer);
+        glDeleteVertexArrays(1, &uiArray);
+        glDeleteBuffers(1, &uiBuffer);
+    }
+};
+
+std::unique_ptr<Renderer> Renderer::Create(const std::string& fontPath) {
+    if (!SDL_GL_GetCurrentContext()) {
+        Log::Error("Renderer: no GL context is current; open the window first.");
+        return nullptr;
+    }
+    bool desktop = epoxy_is_desktop_gl();
+    auto s = std::make_unique<State>();
+    using namespace shaders;
+    s->lit = ShaderProgram::Build("lit", kLitVertex,
+                                  std::string(kLitFragmentHead) + kCommon + kLitFragmentBody, desktop);
+    s->depth = ShaderProgram::Build("shadow", kDepthVertex, kDepthFragment, desktop);
+    s->particle =
+        ShaderProgram::Build("particle", kParticleVertex,
+                             std::string(kParticleFragmentHead) + kCommon + kParticleFragmentBody, desktop);
+    s->ui = ShaderProgram::Build("interface", kUiVertex, kUiFragment, desktop);
+    if (!s->lit || !s->depth || !s->particle || !s->ui) return nullptr;
+
+    const ShaderProgram& lit = *s->lit;
+    auto& at = s->litAt;
+    at.model = lit.Uniform("uModel"), at.normalMatrix = lit.Uniform("uNormalMatrix");
+    at.viewProjection = lit.Uniform("uViewProjection"), at.shadowMatrix = lit.Uniform("uShadowMatrix");
+    at.shadowNormalOffset = lit.Uniform("uShadowNormalOffset"), at.tiling = lit.Uniform("uTiling");
+    at.baseColour = lit.Uniform("uBaseColour"), at.emission = lit.Uniform("uEmission");
+    at.specular = lit.Uniform("uSpecular"), at.cameraPosition = lit.Uniform("uCameraPosition");
+    at.ambient = lit.Uniform("uAmbient"), at.lightCount = lit.Uniform("uLightCount");
+    at.lightPosition = lit.Uniform("uLightPosition"), at.lightColour = lit.Uniform("uLightColour");
+    at.lightCone = lit.Uniform("uLightCone"), at.lightConeEdge = lit.Uniform("uLightConeEdge");
+    at.shadowLight = lit.Uniform("uShadowLight"), at.shadowSpread = lit.Uniform("uShadowSpread");
+    at.fog.Find(lit);
+    lit.Use();
+    glUniform1i(lit.Uniform("uAlbedo"), kAlbedoUnit);
+    glUniform1i(lit.Uniform("uShadowMap"), kShadowUnit);
+    s->depthLightModel = s->depth->Uniform("uLightModel");
+    s->particleAt.view = s->particle->Uniform("uView");
+    s->particleAt.projection = s->particle->Uniform("uProjection");
+    s->particleAt.fog.Find(*s->particle);
+    s->ui->Use();
+    s->uiScreen = s->ui->Uniform("uScreen");
+    glUniform1i(s->ui->Uniform("uTexture"), kAlbedoUnit);
+
+    for (int shape = 0; shape < kShapeCount; ++shape)
+        s->meshes[shape] = std::make_unique<GpuMesh>(BuildMesh(MeshShape(shape)));
+    s->white = MakeTexture(MakeProceduralTexture(TextureKind::None, 1), false);
+
+    const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    glGenVertexArrays(1, &s->particleArray);
+    glGenBuffers(1, &s->cornerBuffer);
+    glGenBuffers(1, &s->instanceBuffer);
+    glBindVertexArray(s->particleArray);
+    glBindBuffer(GL_ARRAY_BUFFER, s->cornerBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, s->instanceBuffer);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Particle), nullptr);
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Particle),
+                          reinterpret_cast<void*>(offsetof(Particle, colour)));
+    glVertexAttribDivisor(2, 1);
+
+    glGenVertexArrays(1, &s->uiArray);
+    glGenBuffers(1, &s->uiBuffer);
+    glBindVertexArray(s->uiArray);
+    glBindBuffer(GL_ARRAY_BUFFER, s->uiBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, colour)));
+    glBindVertexArray(0);
+
+    s->font = Font::Load(fontPath);
+    if (GLenum error = glGetError(); error != GL_NO_ERROR)
+        Log::Warning("Renderer: the GL reported error " + std::to_string(error) + " while setting up.");
+    return std::unique_ptr<Renderer>(new Renderer(std::move(s)));
+}
+
+Renderer::Renderer(std::unique_ptr<State> state) : state(std::move(state)) {}
+Renderer::~Renderer() = default;
+
+void Renderer::Draw(const RenderFrame& frame, glm::ivec2 screen) {
+    if (screen.x <= 0 || screen.y <= 0) return;
+    State& s = *state;
+    s.screen = screen;
+    s.shadowSlot = -1;
+    if (frame.camera.enabled) {
+        s.projection = ProjectionMatrix(frame.camera, screen);
+        s.viewProjection = s.projection * frame.camera.view;
+        s.cameraPosition = CameraPosition(frame.camera);
+        SelectLights(frame.lights, s.cameraPosition, kMaxLights, s.chosenLights);
+        DrawShadowMap(frame);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screen.x, screen.y);
+    glClearColor(frame.clearColour.r, frame.clearColour.g, frame.clearColour.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (frame.camera.enabled) {
+        DrawMeshes(frame);
+        DrawParticles(frame);
+    }
+    DrawInterface(frame);
+    s.drawn = true;
+}
+
+void Renderer::DrawShadowMap(const RenderFrame& frame) {
+    State& s = *state;
+    if (frame.shadows == ShadowQuality::Off) return;
+    int slot = -1;
+    for (int i = 0; i < int(s.chosenLights.size()) && slot < 0; ++i) {
+        const Light& light = frame.lights[s.chosenLights[i]];
+        if (light.castsShadows && light.type != LightType::Point && glm::length(light.direction) > 0)
+            slot = i;
+    }
+    if (slot < 0) return;
+    const Light& light = frame.lights[s.chosenLights[slot]];
+    const int size = frame.shadows == ShadowQuality::High ? 2048 : 1024;
+    const glm::vec3 direction = glm::normalize(light.direction);
+    const glm::vec3 up = std::abs(direction.y) > 0.99f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+    glm::mat4 lightViewProjection;
+    if (light.type == LightType::Directional) {
+        // A box around the stretch of world in front of the camera, moved in whole texels so that
+        // shadow edges stay still while the camera moves.
+        float radius = std::max(frame.shadowDistance, 1.0f) * 0.5f;
+        float texel = 2 * radius / float(size);
+        glm::vec3 centre = s.cameraPosition + CameraForward(frame.camera) * radius;
+        glm::mat4 turn = glm::lookAt(glm::vec3(0), direction, up);
+        glm::vec3 inLight = glm::vec3(turn * glm::vec4(centre, 1));
+        inLight.x = std::floor(inLight.x / texel) * texel;
+        inLight.y = std::floor(inLight.y / texel) * texel;
+        centre = glm::vec3(glm::inverse(turn) * glm::vec4(inLight, 1));
+        glm::mat4 view = glm::lookAt(centre - direction * radius * 4.0f, centre, up);
+        lightViewProjection = glm::ortho(-radius, radius, -radius, radius, 0.0f, radius * 8) * view;
+        s.shadowNormalOffset = texel * 1.5f;
+    } else {
+        float range = std::max(light.range, 0.1f);
+        float angle = std::clamp(light.spotAngle + 5, 2.0f, 170.0f);
+        glm::mat4 view = glm::lookAt(light.position, light.position + direction, up);
+        lightViewProjection =
+            glm::perspective(glm::radians(angle), 1.0f, std::max(0.05f, range * 0.005f), range) * view;
+        s.shadowNormalOffset = range * std::tan(glm::radians(angle) * 0.5f) / float(size) * 1.5f;
+    }
+
+    s.shadowMap.BeginDrawing(size);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    s.depth->Use();
+    const GpuMesh* bound = nullptr;
+    for (const MeshDraw& draw : frame.meshes) {
+        if (!draw.enabled || !draw.castsShadows) continue;
+        const GpuMesh* mesh = s.Mesh(draw.shape);
+        if (!mesh) continue;
+        if (mesh != bound) mesh->Bind(), bound = mesh;
+        glm::mat4 lightModel = lightViewProjection * draw.model;
+        glUniformMatrix4fv(s.depthLightModel, 1, GL_FALSE, glm::value_ptr(lightModel));
+        mesh->Draw();
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    const glm::mat4 toTexture =
+        glm::translate(glm::mat4(1), glm::vec3(0.5f)) * glm::scale(glm::mat4(1), glm::vec3(0.5f));
+    s.shadowMatrix = toTexture * lightViewProjection;
+    s.shadowSlot = slot;
+    s.shadowSpread = frame.shadows == ShadowQuality::High ? glm::vec2(1.0f / float(size)) : glm::vec2(0);
+}
+
+void Renderer::DrawMeshes(const RenderFrame& frame) {
+    State& s = *state;
+    auto& at = s.litAt;
+    s.lit->Use();
+    glUniformMatrix4fv(at.viewProjection, 1, GL_FALSE, glm::value_ptr(s.viewProjection));
+    glUniform3fv(at.cameraPosition, 1, glm::value_ptr(s.cameraPosition));
+    glm::vec3 ambient = ToLinear(frame.ambientColour);
+    glUniform3fv(at.ambient, 1, glm::value_ptr(ambient));
+    at.fog.Set(frame.fog);
+
+    glm::vec4 positions[kMaxLights], colours[kMaxLights], cones[kMaxLights];
+    float edges[kMaxLights];
+    int count = int(s.chosenLights.size());
+    for (int i = 0; i < count; ++i) {
+        const Light& light = frame.lights[s.chosenLights[i]];
+        glm::vec3 direction =
+            glm::length(light.direction) > 0 ? glm::normalize(light.direction) : glm::vec3(0, 0, -1);
+        glm::vec3 colour = ToLinear(light.colour) * std::max(0.0f, light.intensity);
+        float range = std::max(light.range, 1e-3f);
+        if (light.type == LightType::Directional) {
+            positions[i] = glm::vec4(-direction, 0);
+            colours[i] = glm::vec4(colour, 0);
+        } else {
+            positions[i] = glm::vec4(light.position, 1);
+            colours[i] = glm::vec4(colour, 1 / (range * range));
+        }
+        if (light.type == LightType::Spot) {
+            // The cone's light softens over its outer quarter.
+            float halfAngle = glm::radians(std::clamp(light.spotAngle, 1.0f, 179.0f) * 0.5f);
+            cones[i] = glm::vec4(direction, std::cos(halfAngle * 0.75f));
+            edges[i] = std::cos(halfAngle);
+        } else {
+            cones[i] = glm::vec4(0, 0, 0, -1);
+            edges[i] = -2;
+        }
+    }
+    glUniform1i(at.lightCount, count);
+    if (count > 0) {
+        glUniform4fv(at.lightPosition, count, glm::value_ptr(positions[0]));
+        glUniform4fv(at.lightColour, count, glm::value_ptr(colours[0]));
+        glUniform4fv(at.lightCone, count, glm::value_ptr(cones[0]));
+        glUniform1fv(at.lightConeEdge, count, edges);
+    }
+    glUniform1i(at.shadowLight, s.shadowSlot);
+    glUniformMatrix4fv(at.shadowMatrix, 1, GL_FALSE, glm::value_ptr(s.shadowMatrix));
+    glUniform1f(at.shadowNormalOffset, s.shadowSlot >= 0 ? s.shadowNormalOffset : 0);
+    glUniform2fv(at.shadowSpread, 1, glm::value_ptr(s.shadowSpread));
+    s.shadowMap.BindTexture(kShadowUnit);
+
+    // Near to far, so that hidden surfaces are rejected before they are shaded.
+    s.order.clear();
+    for (int i = 0; i < int(frame.meshes.size()); ++i) {
+        const MeshDraw& draw = frame.meshes[i];
+        if (!draw.enabled) continue;
+        glm::vec3 offset = glm::vec3(draw.model[3]) - s.cameraPosition;
+        s.order.push_back({glm::dot(offset, offset), i});
+    }
+    std::sort(s.order.begin(), s.order.end());
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0 + kAlbedoUnit);
+    const GpuMesh* boundMesh = nullptr;
+    GLuint boundTexture = ~0u;
+    for (const auto& [distance, index] : s.order) {
+        const MeshDraw& draw = frame.meshes[index];
+        const GpuMesh* mesh = s.Mesh(draw.shape);
+        if (!mesh) continue;
+        if (mesh != boundMesh) mesh->Bind(), boundMesh = mesh;
+        const Material& material = draw.material;
+        GLuint texture = s.ProceduralTexture(material.texture.kind, frame.textureDivisor);
+        if (texture != boundTexture) glBindTexture(GL_TEXTURE_2D, texture), boundTexture = texture;
+        glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(draw.model)));
+        glm::vec3 base = ToLinear(glm::vec3(material.baseColour));
+        glm::vec3 emission = material.emission ? ToLinear(material.emissionColour) : glm::vec3(0);
+        glUniformMatrix4fv(at.model, 1, GL_FALSE, glm::value_ptr(draw.model));
+        glUniformMatrix3fv(at.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform3fv(at.baseColour, 1, glm::value_ptr(base));
+        glUniform3fv(at.emission, 1, glm::value_ptr(emission));
+        glUniform1f(at.specular, std::max(0.0f, material.specular));
+        glUniform2fv(at.tiling, 1, glm::value_ptr(material.texture.tiling));
+        mesh->Draw();
+    }
+}
+
+void Renderer::DrawParticles(const RenderFrame& frame) {
+    State& s = *state;
+    bool any = std::any_of(frame.particles.begin(), frame.particles.end(),
+                           [](const ParticleBatch& b) { return !b.particles.empty(); });
+    if (!any) return;
+    s.particle->Use();
+    glUniformMatrix4fv(s.particleAt.view, 1, GL_FALSE, glm::value_ptr(frame.camera.view));
+    glUniformMatrix4fv(s.particleAt.projection, 1, GL_FALSE, glm::value_ptr(s.projection));
+    s.particleAt.fog.Set(frame.fog);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBindVertexArray(s.particleArray);
+    glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
+    for (const ParticleBatch& batch : frame.particles) {
+        if (batch.particles.empty()) continue;
+        const Particle* data = batch.particles.data();
+        if (batch.blend == ParticleBlend::Alpha) {
+            // Far to near, so that nearer smoke covers further smoke.
+            s.order.clear();
+            for (int i = 0; i < int(batch.particles.size()); ++i) {
+                glm::vec3 offset = batch.particles[i].position - s.cameraPosition;
+                s.order.push_back({-glm::dot(offset, offset), i});
+            }
+            std::sort(s.order.begin(), s.order.end());
+            s.sortedParticles.clear();
+            for (const auto& [distance, index] : s.order) s.sortedParticles.push_back(batch.particles[index]);
+            data = s.sortedParticles.data();
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        } else {
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        }
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.particles.size() * sizeof(Particle)), data,
+                     GL_STREAM_DRAW);
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(batch.particles.size()));
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::DrawInterface(const RenderFrame& frame) {
+    State& s = *state;
+    if (frame.ui.empty()) return;
+    s.layerOrder.clear();
+    for (int i = 0; i < int(frame.ui.size()); ++i) s.layerOrder.push_back(i);
+    std::stable_sort(s.layerOrder.begin(), s.layerOrder.end(),
+                     [&](int a, int b) { return frame.ui[a].sortingOrder < frame.ui[b].sortingOrder; });
+
+    s.uiVertices.clear();
+    s.uiBatches.clear();
+    auto addQuad = [&s](glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
+                        const glm::vec4& colour, GLuint texture) {
+        if (s.uiBatches.empty() || s.uiBatches.back().texture != texture)
+            s.uiBatches.push_back({texture, int(s.uiVertices.size()), 0});
+        UiVertex a{min, uvMin, colour}, b{{max.x, min.y}, {uvMax.x, uvMin.y}, colour}, c{max, uvMax, colour},
+            d{{min.x, max.y}, {uvMin.x, uvMax.y}, colour};
+        s.uiVertices.insert(s.uiVertices.end(), {a, b, c, a, c, d});
+        s.uiBatches.back().count += 6;
+    };
+    for (int layerIndex : s.layerOrder) {
+        for (const UIElement& element : frame.ui[layerIndex].elements) {
+            glm::vec4 colour = element.colour;
+            colour.a *= std::clamp(element.alpha, 0.0f, 1.0f);
+            if (colour.a <= 0) continue;
+            const UIRect& r = element.rect;
+            if (element.kind == UIElementKind::Rectangle) {
+                if (r.width <= 0 || r.height <= 0) continue;
+                addQuad({r.x, r.y}, {r.x + r.width, r.y + r.height}, {0, 0}, element.texture.tiling, colour,
+                        s.ProceduralTexture(element.texture.kind, frame.textureDivisor));
+            } else if (s.font && !element.text.empty()) {
+                const GlyphAtlas& atlas =
+                    s.font->Layout(element.text, element.fontSize, r, element.horizontal, element.vertical,
+                                   element.wrap, s.glyphQuads);
+                GLuint texture = s.AtlasTexture(atlas);
+                for (const GlyphQuad& q : s.glyphQuads)
+                    addQuad(q.min, q.max, q.uvMin, q.uvMax, colour, texture);
+            }
+        }
+    }
+    if (s.uiVertices.empty()) return;
+
+    s.ui->Use();
+    glUniform2f(s.uiScreen, float(s.screen.x), float(s.screen.y));
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glBindVertexArray(s.uiArray);
+    glBindBuffer(GL_ARRAY_BUFFER, s.uiBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.uiVertices.size() * sizeof(UiVertex)), s.uiVertices.data(),
+                 GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0 + kAlbedoUnit);
+    for (const UiBatch& batch : s.uiBatches) {
+        glBindTexture(GL_TEXTURE_2D, batch.texture);
+        glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+    }
+    glDisable(GL_BLEND);
+}
+
+bool Renderer::CaptureFrame(Image& image) const {
+    const State& s = *state;
+    if (!s.drawn) {
+        Log::Error("Renderer: no frame has been drawn to capture.");
+        return false;
+    }
+    image.width = s.screen.x;
+    image.height = s.screen.y;
+    image.pixels.resize(std::size_t(image.width) * image.height * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    // The GL hands rows from the bottom; pictures keep them from the top.
+    const std::size_t row = std::size_t(image.width) * 4;
+    std::vector<std::uint8_t> swap(row);
+    for (int y = 0; y < image.height / 2; ++y) {
+        std::uint8_t* top = &image.pixels[y * row];
+        std::uint8_t* bottom = &image.pixels[(image.height - 1 - y) * row];
+        std::memcpy(swap.data(), top, row);
+        std::memcpy(top, bottom, row);
+        std::memcpy(bottom, swap.data(), row);
+    }
+    // What is on screen is opaque, whatever the surface kept in its alpha.
+    for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+    return true;
+}
+
+bool Renderer::Screenshot(const std::string& path) const {
+    Image image;
+    return CaptureFrame(image) && WritePng(image, path);
+}
+
+}  // namespace engine

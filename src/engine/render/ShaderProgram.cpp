@@ -1,0 +1,82 @@
+#include "engine/render/ShaderProgram.h"
+
+#include <epoxy/gl.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Text.h"
+
+namespace engine {
+
+namespace {
+constexpr std::string_view kEsVersion = "#version 300 es";
+
+std::string ForContext(const std::string& source, bool desktopGL) {
+    if (!desktopGL || source.compare(0, kEsVersion.size(), kEsVersion) != 0) return source;
+    return "#version 330 core" + source.substr(kEsVersion.size());
+}
+
+std::string InfoLog(GLuint object, bool program) {
+    GLint length = 0;
+    program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length)
+            : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    std::string text(std::max(length, 1), '\0');
+    program ? glGetProgramInfoLog(object, length, nullptr, text.data())
+            : glGetShaderInfoLog(object, length, nullptr, text.data());
+    return text.c_str();
+}
+
+GLuint Compile(const std::string& name, GLenum stage, const std::string& source) {
+    GLuint shader = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        Log::Error(Format("Renderer: the {0} {1} shader does not compile: {2}", name,
+                          stage == GL_VERTEX_SHADER ? "vertex" : "fragment", InfoLog(shader, false)));
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+}  // namespace
+
+std::unique_ptr<ShaderProgram> ShaderProgram::Build(const std::string& name, const std::string& vertexSource,
+                                                    const std::string& fragmentSource, bool desktopGL) {
+    GLuint vertex = Compile(name, GL_VERTEX_SHADER, ForContext(vertexSource, desktopGL));
+    GLuint fragment = Compile(name, GL_FRAGMENT_SHADER, ForContext(fragmentSource, desktopGL));
+    if (!vertex || !fragment) {
+        glDeleteShader(vertex);
+        glDeleteShader(fragment);
+        return nullptr;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        Log::Error(Format("Renderer: the {0} shaders do not link: {1}", name, InfoLog(program, true)));
+        glDeleteProgram(program);
+        return nullptr;
+    }
+    return std::unique_ptr<ShaderProgram>(new ShaderProgram(program));
+}
+
+ShaderProgram::~ShaderProgram() {
+    glDeleteProgram(id);
+}
+
+void ShaderProgram::Use() const {
+    glUseProgram(id);
+}
+
+int ShaderProgram::Uniform(const char* name) const {
+    return glGetUniformLocation(id, name);
+}
+
+}  // namespace engine

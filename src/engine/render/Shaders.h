@@ -1,0 +1,195 @@
+#pragma once
+
+// The renderer's shader sources, in the OpenGL ES 3.0 shading language.
+namespace engine::shaders {
+
+// Shared by the lit surfaces and the particles: fog by distance, and the conversions between the
+// colours the game gives (as shown on screen) and linear light.
+// Shared by the lit surfaces and the particles: fog by distance, and the conversions between the
+// colours the game gives (as shown on screen) and linear light. Written without branches on
+// uniforms, which software rasterisers run down every path of: one exp2 serves both exponential modes.
+inline constexpr const char* kCommon = R"(
+uniform vec4 uFogWeights;    // how much of: linear, exponential, exponential squared; and whether any
+uniform vec3 uFogColour;     // linear
+uniform vec3 uFogParams;     // start, 1 / (end - start), density
+
+float FogAmount(float distance) {
+    float linear = clamp((distance - uFogParams.x) * uFogParams.y, 0.0, 1.0);
+    float d = uFogParams.z * distance;
+    float exponential = 1.0 - exp2(-1.442695 * mix(d, d * d, uFogWeights.z));
+    return uFogWeights.w * mix(exponential, linear, uFogWeights.x);
+}
+// A gamma of 2 stands in for the display curve: close, and far cheaper than pow().
+vec3 ToLinear(vec3 c) { return c * c; }
+vec3 ToScreen(vec3 c) { return sqrt(clamp(c, 0.0, 1.0)); }
+)";
+
+inline constexpr const char* kLitVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix;
+uniform float uShadowNormalOffset;  // world metres: pushes the lookup off the surface against acne
+uniform vec2 uTiling;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vShadow;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = normalize(uNormalMatrix * aNormal);
+    vUv = aUv * uTiling;
+    vShadow = uShadowMatrix * vec4(world.xyz + vNormal * uShadowNormalOffset, 1.0);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* kLitFragmentHead = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+)";
+
+inline constexpr const char* kLitFragmentBody = R"(
+const int kMaxLights = 8;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vShadow;
+out vec4 fragColour;
+
+uniform vec3 uBaseColour;           // linear
+uniform vec3 uEmission;             // linear, black when the switch is off
+uniform float uSpecular;
+uniform sampler2D uAlbedo;
+uniform vec3 uCameraPosition;
+uniform vec3 uAmbient;              // linear
+uniform int uLightCount;
+// Every kind of light goes down the same path. Position: w = 1 for point and spot; a directional
+// light sends the way back to it with w = 0. Colour: linear colour times intensity, and w = 1 / range
+// squared (0 for directional). Cone: the spot's direction, and the cosines where its edge starts to
+// soften (w) and where it ends (in uLightConeEdge); wide open for lights without a cone.
+uniform vec4 uLightPosition[kMaxLights];
+uniform vec4 uLightColour[kMaxLights];
+uniform vec4 uLightCone[kMaxLights];
+uniform float uLightConeEdge[kMaxLights];
+uniform int uShadowLight;                  // which light the map belongs to, -1 for none
+uniform sampler2DShadow uShadowMap;
+uniform vec2 uShadowSpread;                // 0 for one sample, else the offset of four
+
+float Lit() {
+    vec3 p = vShadow.xyz / vShadow.w;
+    if (vShadow.w <= 0.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    if (uShadowSpread.x == 0.0) return texture(uShadowMap, p);
+    return 0.25 * (texture(uShadowMap, p + vec3(-uShadowSpread.x, -uShadowSpread.y, 0.0)) +
+                   texture(uShadowMap, p + vec3(uShadowSpread.x, -uShadowSpread.y, 0.0)) +
+                   texture(uShadowMap, p + vec3(-uShadowSpread.x, uShadowSpread.y, 0.0)) +
+                   texture(uShadowMap, p + vec3(uShadowSpread.x, uShadowSpread.y, 0.0)));
+}
+
+void main() {
+    vec3 normal = normalize(vNormal);
+    vec3 toCamera = uCameraPosition - vWorld;
+    float distance = length(toCamera);
+    toCamera /= max(distance, 1e-4);
+    vec3 albedo = uBaseColour * ToLinear(texture(uAlbedo, vUv).rgb);
+    float lit = uShadowLight >= 0 ? Lit() : 1.0;
+    vec3 diffuse = uAmbient;
+    vec3 highlight = vec3(0.0);
+    for (int i = 0; i < uLightCount; ++i) {
+        vec4 position = uLightPosition[i];
+        vec3 offset = position.xyz - vWorld * position.w;
+        float squared = dot(offset, offset);
+        vec3 toLight = offset * inversesqrt(max(squared, 1e-8));
+        float fade = clamp(1.0 - squared * uLightColour[i].w, 0.0, 1.0);
+        float reach = fade * fade * smoothstep(uLightConeEdge[i], uLightCone[i].w, dot(-toLight, uLightCone[i].xyz));
+        if (i == uShadowLight) reach *= lit;
+        vec3 light = uLightColour[i].rgb * reach;
+        diffuse += light * max(dot(normal, toLight), 0.0);
+        float shine = max(dot(normal, normalize(toLight + toCamera)), 0.0);
+        shine *= shine;
+        shine *= shine;
+        shine *= shine;
+        shine *= shine;
+        shine *= shine;  // to the 32nd
+        highlight += light * shine * step(0.0, dot(normal, toLight));
+    }
+    vec3 colour = albedo * diffuse + highlight * uSpecular + uEmission;
+    colour = mix(colour, uFogColour, FogAmount(distance));
+    fragColour = vec4(ToScreen(colour), 1.0);
+}
+)";
+
+inline constexpr const char* kDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uLightModel;  // light's view-projection times the model
+void main() { gl_Position = uLightModel * vec4(aPosition, 1.0); }
+)";
+
+inline constexpr const char* kDepthFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+inline constexpr const char* kParticleVertex = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;        // -1..1, per vertex
+layout(location = 1) in vec4 aCentreSize;    // per particle
+layout(location = 2) in vec4 aColour;        // per particle
+uniform mat4 uView;
+uniform mat4 uProjection;
+out vec2 vCorner;
+out vec4 vColour;
+out float vDistance;
+void main() {
+    vec4 centre = uView * vec4(aCentreSize.xyz, 1.0);
+    centre.xy += aCorner * aCentreSize.w * 0.5;
+    vCorner = aCorner;
+    vColour = aColour;
+    vDistance = -centre.z;
+    gl_Position = uProjection * centre;
+}
+)";
+
+inline constexpr const char* kParticleFragmentHead = R"(#version 300 es
+precision mediump float;
+)";
+
+inline constexpr const char* kParticleFragmentBody = R"(
+in vec2 vCorner;
+in vec4 vColour;
+in float vDistance;
+out vec4 fragColour;
+void main() {
+    float spot = clamp(1.0 - dot(vCorner, vCorner), 0.0, 1.0);
+    // Fog hides particles as it hides surfaces.
+    fragColour = vec4(vColour.rgb, vColour.a * spot * spot * (1.0 - FogAmount(vDistance)));
+}
+)";
+
+inline constexpr const char* kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;  // screen pixels from the top-left
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColour;
+void main() {
+    vUv = aUv;
+    vColour = aColour;
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUiFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColour;
+uniform sampler2D uTexture;
+out vec4 fragColour;
+void main() { fragColour = vColour * texture(uTexture, vUv); }
+)";
+
+}  // namespace engine::shaders

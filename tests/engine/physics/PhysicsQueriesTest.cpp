@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/PhysicsTestScene.h"
+
+using namespace physics_test;
+
+namespace {
+
+ColliderId OnLayer(PhysicsWorld& world, glm::vec3 position, uint64_t key, int layer, bool trigger = false) {
+    ColliderDesc desc;
+    desc.position = position;
+    desc.key = key;
+    desc.layer = layer;
+    desc.isTrigger = trigger;
+    return world.CreateCollider(desc);  // a unit cube
+}
+
+TEST(PhysicsQueries, RaycastFindsTheNearestHitWithinItsLength) {
+    PhysicsWorld world;
+    OnLayer(world, {5, 0, 0}, 1, 0);
+    OnLayer(world, {8, 0, 0}, 2, 0);
+    auto hit = world.Raycast({0, 0, 0}, {3, 0, 0});  // any length of direction
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->key, 1u);
+    EXPECT_NEAR(hit->distance, 4.5f, 1e-4f);
+    EXPECT_NEAR(hit->point.x, 4.5f, 1e-4f);
+    EXPECT_NEAR(hit->normal.x, -1.0f, 1e-4f);
+    EXPECT_FALSE(world.Raycast({0, 0, 0}, {1, 0, 0}, 4.4f));
+    EXPECT_TRUE(world.Raycast({0, 0, 0}, {1, 0, 0}, 4.6f));
+    EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 0}));  // no direction, no hit
+}
+
+TEST(PhysicsQueries, LayerMasksChooseWhatCastsHit) {
+    PhysicsWorld world;
+    OnLayer(world, {3, 0, 0}, 1, kIgnoreRaycastLayer);
+    ColliderId middle = OnLayer(world, {6, 0, 0}, 2, 9);
+    OnLayer(world, {9, 0, 0}, 3, 0);
+    struct Case {
+        uint32_t mask;
+        uint64_t want;  // 0: nothing
+    } cases[] = {
+        {kDefaultRaycastLayers, 2},
+        {1u << kIgnoreRaycastLayer, 1},
+        {1u << 0, 3},
+        {1u << 9 | 1u << 0, 2},
+        {kAllLayers, 1},
+        {1u << 4, 0},
+    };
+    for (const Case& c : cases) {
+        auto hit = world.Raycast({0, 0, 0}, {1, 0, 0}, kUnlimitedDistance, {c.mask});
+        EXPECT_EQ(hit ? hit->key : 0u, c.want) << "mask " << c.mask;
+        auto sphere = world.SphereCast({0, 0, 0}, 0.2f, {1, 0, 0}, kUnlimitedDistance, {c.mask});
+        EXPECT_EQ(sphere ? sphere->key : 0u, c.want) << "sphere, mask " << c.mask;
+    }
+    EXPECT_EQ(world.OverlapSphere({6, 0, 0}, 4, {1u << 9 | 1u << 0}), (std::vector<uint64_t>{2, 3}));
+
+    world.SetColliderLayer(middle, kIgnoreRaycastLayer);  // moved out of the default casts' way
+    EXPECT_EQ(world.Raycast({0, 0, 0}, {1, 0, 0})->key, 3u);
+}
+
+TEST(PhysicsQueries, TriggersCountAsTheWorldSettingOrTheQuerySays) {
+    PhysicsWorld world;
+    OnLayer(world, {3, 0, 0}, 1, 0, true);
+    OnLayer(world, {6, 0, 0}, 2, 0);
+    auto nearest = [&](QueryTriggers triggers) {
+        auto hit = world.Raycast({0, 0, 0}, {1, 0, 0}, kUnlimitedDistance, {kDefaultRaycastLayers, triggers});
+        return hit ? hit->key : 0u;
+    };
+    EXPECT_TRUE(world.QueriesHitTriggers());
+    EXPECT_EQ(nearest(QueryTriggers::UseGlobal), 1u);
+    EXPECT_EQ(nearest(QueryTriggers::Ignore), 2u);
+    world.SetQueriesHitTriggers(false);
+    EXPECT_EQ(nearest(QueryTriggers::UseGlobal), 2u);
+    EXPECT_EQ(nearest(QueryTriggers::Hit), 1u);
+    EXPECT_EQ(world.SphereCast({0, 0, 0}, 0.2f, {1, 0, 0})->key, 2u);
+    EXPECT_EQ(world.OverlapSphere({4.5f, 0, 0}, 2), (std::vector<uint64_t>{2}));
+    EXPECT_EQ(world.OverlapSphere({4.5f, 0, 0}, 2, {kAllLayers, QueryTriggers::Hit}),
+              (std::vector<uint64_t>{1, 2}));
+}
+
+TEST(PhysicsQueries, CastsFromInsideACollideSkipIt) {
+    // The controller's ground probe starts inside its own capsule and must find the floor.
+    PhysicsWorld world;
+    Floor(world);
+    CharacterMotor* body = Standing(world);
+    auto ground = world.Raycast(body->Position(), {0, -1, 0}, 1.5f);
+    ASSERT_TRUE(ground);
+    EXPECT_EQ(ground->key, 1000u);
+    EXPECT_NEAR(ground->distance, 1.0f, 1e-4f);
+    // Room to stand: a sphere of the body's radius cast up from its middle finds nothing above...
+    EXPECT_FALSE(world.SphereCast(body->WorldBounds().center, body->Radius(), {0, 1, 0}, 1.5f));
+    // ...until a ceiling is there, 2.5 over the floor.
+    Box(world, {0, 3, 0}, {2, 0.5f, 2}, 5);
+    auto ceiling = world.SphereCast(body->WorldBounds().center, body->Radius(), {0, 1, 0}, 1.5f);
+    ASSERT_TRUE(ceiling);
+    EXPECT_EQ(ceiling->key, 5u);
+    EXPECT_NEAR(ceiling->distance, 1.0f, 0.01f);
+    EXPECT_NEAR(ceiling->normal.y, -1.0f, 1e-3f);
+    EXPECT_NEAR(ceiling->point.y, 2.5f, 0.01f);
+}
+
+TEST(PhysicsQueries, RaycastAllListsEachColliderOnceNearestFirst) {
+    PhysicsWorld world;
+    ColliderDesc ground;
+    ground.shape = ColliderShape::Mesh;  // a two-triangle square, hit once as one collider
+    ground.meshVertices = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};
+    ground.meshIndices = {0, 1, 2, 0, 2, 3};
+    ground.key = 9;
+    ground.position = {0, -2, 0};
+    ASSERT_TRUE(world.CreateCollider(ground).IsSet());
+    OnLayer(world, {0, 2, 0}, 1, 0);
+    OnLayer(world, {0, 0, 0}, 2, 0);
+    std::vector<RaycastHit> hits = world.RaycastAll({0, 5, 0}, {0, -1, 0}, 10);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].key, 1u);
+    EXPECT_EQ(hits[1].key, 2u);
+    EXPECT_EQ(hits[2].key, 9u);
+    EXPECT_NEAR(hits[2].distance, 7.0f, 1e-4f);
+    EXPECT_NEAR(hits[2].normal.y, 1.0f, 1e-4f);
+    // Across the shared edge of the two triangles the mesh is still one hit.
+    EXPECT_EQ(world.RaycastAll({2, 5, 2}, {0, -1, 0}, 10).size(), 1u);
+}
+
+TEST(PhysicsQueries, OverlapSphereListsTouchedCollidersInIdOrder) {
+    PhysicsWorld world;
+    OnLayer(world, {2, 0, 0}, 30, 0);
+    OnLayer(world, {-2, 0, 0}, 10, 0);
+    OnLayer(world, {0, 0, 5}, 20, 0);
+    EXPECT_EQ(world.OverlapSphere({0, 0, 0}, 1.6f), (std::vector<uint64_t>{30, 10}));
+    EXPECT_TRUE(world.OverlapSphere({0, 0, 0}, 1.4f).empty());
+}
+
+TEST(PhysicsQueries, BadRequestsAreRefusedNotObeyed) {
+    PhysicsWorld world;
+    ColliderDesc flat;
+    flat.halfExtents = {1, 0, 1};
+    EXPECT_FALSE(world.CreateCollider(flat).IsSet());
+    ColliderDesc badLayer;
+    badLayer.layer = 32;
+    EXPECT_FALSE(world.CreateCollider(badLayer).IsSet());
+    ColliderDesc badMesh;
+    badMesh.shape = ColliderShape::Mesh;
+    badMesh.meshVertices = {{0, 0, 0}};
+    badMesh.meshIndices = {0, 0, 1};
+    EXPECT_FALSE(world.CreateCollider(badMesh).IsSet());
+
+    ColliderId cube = OnLayer(world, {0, 0, 0}, 1, 0);
+    world.RemoveCollider(cube);
+    world.SetColliderPose(cube, {1, 1, 1}, glm::quat(1, 0, 0, 0));  // logged, nothing happens
+    EXPECT_FALSE(world.AddRigidBody(cube, {}));
+    EXPECT_EQ(world.ColliderKey(cube), 0u);
+    EXPECT_FALSE(world.Raycast({0, 5, 0}, {0, -1, 0}));
+}
+
+}  // namespace

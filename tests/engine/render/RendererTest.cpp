@@ -1,0 +1,421 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/app/Window.h"
+#include "engine/core/Log.h"
+#include "engine/render/Projection.h"
+#include "engine/render/Renderer.h"
+
+using namespace engine;
+
+namespace {
+constexpr int kWidth = 480, kHeight = 270;
+
+std::filesystem::path ScreenshotFolder() {
+    auto folder = std::filesystem::temp_directory_path() / "tocadiscos-render";
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+float Luma(const Image& image, int x, int y) {
+    const std::uint8_t* p =
+        image.Pixel(std::clamp(x, 0, image.width - 1), std::clamp(y, 0, image.height - 1));
+    return 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2];
+}
+
+float Luma(const Image& image, glm::vec3 screen) {
+    return Luma(image, int(screen.x), int(screen.y));
+}
+
+glm::mat4 LookAt(glm::vec3 eye, glm::vec3 target) {
+    return glm::lookAt(eye, target, glm::vec3(0, 1, 0));
+}
+
+MeshDraw Mesh(MeshShape shape, glm::vec3 position, glm::vec3 colour, glm::vec3 scale = glm::vec3(1)) {
+    MeshDraw draw;
+    draw.shape = shape;
+    draw.model = glm::scale(glm::translate(glm::mat4(1), position), scale);
+    draw.material.baseColour = glm::vec4(colour, 1);
+    return draw;
+}
+
+UIElement Rectangle(UIRect rect, glm::vec4 colour, float alpha = 1) {
+    UIElement e;
+    e.rect = rect;
+    e.colour = colour;
+    e.alpha = alpha;
+    return e;
+}
+
+const UIRect kTextRect{40, 200, 400, 40};
+
+// A dark room: a brick box on a plank floor, a warm bulb, a torch held by the camera, fog, and a
+// HUD panel with a line of text.
+RenderFrame RoomScene(bool withText) {
+    RenderFrame frame;
+    frame.clearColour = {0.02f, 0.02f, 0.03f, 1};
+    frame.camera.view = LookAt({0, 2.2f, 5.5f}, {0, 0.6f, 0});
+    frame.camera.fieldOfView = 55;
+    frame.ambientColour = {0.05f, 0.05f, 0.07f};
+    frame.fog = {FogMode::Linear, {0.02f, 0.02f, 0.03f}, 4, 22, 0};
+    frame.shadows = ShadowQuality::Low;
+
+    MeshDraw floor = Mesh(MeshShape::Plane, {0, 0, 0}, {0.55f, 0.42f, 0.3f}, glm::vec3(2));
+    floor.material.texture = {TextureKind::Planks, {6, 6}};
+    frame.meshes.push_back(floor);
+    MeshDraw box = Mesh(MeshShape::Box, {-0.4f, 0.5f, 0}, {0.6f, 0.3f, 0.25f});
+    box.model = glm::rotate(box.model, 0.5f, glm::vec3(0, 1, 0));
+    box.material.texture = {TextureKind::Bricks, {1, 1}};
+    frame.meshes.push_back(box);
+    MeshDraw bulb = Mesh(MeshShape::Sphere, {1.4f, 1.6f, 0.6f}, {1, 0.8f, 0.5f}, glm::vec3(0.2f));
+    bulb.material.emission = true;
+    bulb.material.emissionColour = {1, 0.75f, 0.4f};
+    bulb.castsShadows = false;
+    frame.meshes.push_back(bulb);
+    frame.meshes.push_back(
+        Mesh(MeshShape::Cylinder, {1.6f, 0.5f, -1.2f}, {0.3f, 0.35f, 0.4f}, glm::vec3(0.5f)));
+
+    Light bulbLight;
+    bulbLight.position = {1.4f, 1.6f, 0.6f};
+    bulbLight.colour = {1, 0.75f, 0.45f};
+    bulbLight.intensity = 1.6f;
+    bulbLight.range = 6;
+    frame.lights.push_back(bulbLight);
+    Light torch;
+    torch.type = LightType::Spot;
+    torch.position = {0.3f, 2.0f, 5.3f};
+    torch.direction = glm::vec3(-0.4f, 0.5f, 0) - torch.position;
+    torch.colour = {0.85f, 0.9f, 1};
+    torch.intensity = 1.4f;
+    torch.range = 14;
+    torch.spotAngle = 40;
+    torch.castsShadows = true;
+    frame.lights.push_back(torch);
+
+    UILayer hud;
+    hud.elements.push_back(Rectangle({30, 190, 420, 60}, {0, 0, 0, 0.55f}));
+    if (withText) {
+        UIElement text;
+        text.kind = UIElementKind::Text;
+        text.rect = kTextRect;
+        text.text = "¿Dónde está el tocadiscos? Año: 1987";
+        text.fontSize = 22;
+        text.colour = {0.95f, 0.92f, 0.85f, 1};
+        text.horizontal = HorizontalAlign::Center;
+        text.vertical = VerticalAlign::Middle;
+        hud.elements.push_back(text);
+    }
+    frame.ui.push_back(hud);
+    return frame;
+}
+
+// One invisible window and renderer for the whole suite.
+class RendererTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        WindowSettings settings;
+        settings.width = kWidth;
+        settings.height = kHeight;
+        settings.vsync = false;
+        window = Window::CreateInvisible(settings).release();
+        if (window) renderer = Renderer::Create().release();
+    }
+    static void TearDownTestSuite() {
+        delete renderer;
+        delete window;
+        renderer = nullptr;
+        window = nullptr;
+    }
+    void SetUp() override {
+        if (!window)
+            GTEST_SKIP() << "neither the offscreen video driver nor a display (xvfb-run) gave a GL context";
+        ASSERT_NE(renderer, nullptr);
+    }
+
+    // The picture drawn, also kept as a PNG when named, for a person to look at.
+    Image Draw(const RenderFrame& frame, const char* keepAs = nullptr) {
+        renderer->Draw(frame, window->DrawableSize());
+        Image image;
+        EXPECT_TRUE(renderer->CaptureFrame(image));
+        if (keepAs) {
+            EXPECT_TRUE(WritePng(image, (ScreenshotFolder() / keepAs).string()));
+        }
+        window->Swap();
+        return image;
+    }
+
+    static inline Window* window = nullptr;
+    static inline Renderer* renderer = nullptr;
+};
+}  // namespace
+
+TEST_F(RendererTest, RoomIsDrawnAndWrittenAsAPng) {
+    RenderFrame frame = RoomScene(true);
+    renderer->Draw(frame, window->DrawableSize());
+    auto path = ScreenshotFolder() / "room.png";
+    ASSERT_TRUE(renderer->Screenshot(path.string()));
+    Image image;
+    ASSERT_TRUE(renderer->CaptureFrame(image));
+    window->Swap();
+
+    ASSERT_EQ(image.width, kWidth);
+    ASSERT_EQ(image.height, kHeight);
+    std::ifstream png(path, std::ios::binary);
+    char signature[8] = {};
+    png.read(signature, 8);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+    EXPECT_GT(std::filesystem::file_size(path), 2000u);
+
+    // Not blank: many shades, and the lit box stands out from the dark behind it.
+    std::vector<bool> seen(256);
+    for (int y = 0; y < kHeight; y += 2)
+        for (int x = 0; x < kWidth; x += 2) seen[int(Luma(image, x, y))] = true;
+    EXPECT_GT(std::count(seen.begin(), seen.end(), true), 60);
+    RenderCamera& camera = frame.camera;
+    glm::vec2 screen{kWidth, kHeight};
+    EXPECT_GT(Luma(image, WorldToScreen(camera, screen, {-0.4f, 0.6f, 0.5f})), 40) << "the box's lit face";
+    EXPECT_LT(Luma(image, 5, 5), 12) << "the dark far away";
+}
+
+TEST_F(RendererTest, TextIsDrawnInsideItsRectangleOnly) {
+    Image with = Draw(RoomScene(true)), without = Draw(RoomScene(false));
+    int inside = 0, outside = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            bool differs = std::abs(Luma(with, x, y) - Luma(without, x, y)) > 30;
+            bool in = x >= kTextRect.x && x < kTextRect.x + kTextRect.width && y >= kTextRect.y &&
+                      y < kTextRect.y + kTextRect.height;
+            (in ? inside : outside) += differs;
+        }
+    }
+    EXPECT_GT(inside, 400) << "the letters' pixels";
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(RendererTest, SurfaceIsBrighterNearAPointLight) {
+    RenderFrame frame;
+    frame.camera.view = LookAt({0, 4, 5}, {0, 0, 0});
+    frame.ambientColour = glm::vec3(0);
+    frame.meshes.push_back(Mesh(MeshShape::Plane, {0, 0, 0}, {0.7f, 0.7f, 0.7f}));
+    Light light;
+    light.position = {2, 0.7f, 0};
+    light.range = 3;
+    frame.lights.push_back(light);
+    Image image = Draw(frame);
+    glm::vec2 screen{kWidth, kHeight};
+    float below = Luma(image, WorldToScreen(frame.camera, screen, {2, 0, 0}));
+    float aside = Luma(image, WorldToScreen(frame.camera, screen, {0.5f, 0, 0}));
+    float beyond = Luma(image, WorldToScreen(frame.camera, screen, {-2, 0, 0}));
+    EXPECT_GT(below, 150);
+    EXPECT_GT(below, aside + 30);
+    EXPECT_GT(aside, beyond + 30);
+    EXPECT_LT(beyond, 3) << "past its range a light gives nothing";
+}
+
+TEST_F(RendererTest, OverlayRectanglesBlendByTheirAlpha) {
+    RenderFrame frame;
+    frame.camera.enabled = false;
+    frame.clearColour = {0, 0, 1, 1};
+    struct Case {
+        glm::vec4 colour;
+        float alpha;
+        glm::vec3 want;
+    } cases[] = {
+        {{1, 0, 0, 0.5f}, 1, {128, 0, 128}},  // colour alpha
+        {{1, 0, 0, 1}, 0.5f, {128, 0, 128}},  // the group's alpha
+        {{1, 0, 0, 0.5f}, 0.5f, {64, 0, 191}}, {{1, 0, 0, 1}, 0, {0, 0, 255}}, {{1, 0, 0, 1}, 1, {255, 0, 0}},
+    };
+    UILayer layer;
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        layer.elements.push_back(
+            Rectangle({float(i) * 60 + 10, 10, 50, 50}, cases[i].colour, cases[i].alpha));
+    frame.ui.push_back(layer);
+    Image image = Draw(frame);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const std::uint8_t* p = image.Pixel(i * 60 + 35, 35);
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(p[channel], cases[i].want[channel], 2) << "case " << i;
+    }
+    const std::uint8_t* untouched = image.Pixel(5, 100);
+    EXPECT_EQ(untouched[2], 255);
+}
+
+TEST_F(RendererTest, HigherSortingOrderDrawsOnTopWhateverTheListOrder) {
+    RenderFrame frame;
+    frame.camera.enabled = false;
+    UILayer top, bottom;
+    top.sortingOrder = 5;
+    top.elements.push_back(Rectangle({0, 0, 100, 100}, {0, 1, 0, 1}));
+    bottom.sortingOrder = 1;
+    bottom.elements.push_back(Rectangle({50, 50, 100, 100}, {1, 0, 0, 1}));
+    bottom.elements.push_back(Rectangle({60, 60, 10, 10}, {1, 1, 1, 1}));  // later in a layer: over earlier
+    frame.ui = {top, bottom};
+    Image image = Draw(frame);
+    EXPECT_EQ(image.Pixel(75, 75)[1], 255);
+    EXPECT_EQ(image.Pixel(75, 75)[0], 0) << "the higher layer covers the lower one";
+    EXPECT_EQ(image.Pixel(120, 120)[0], 255);
+    EXPECT_EQ(image.Pixel(65, 65)[1], 255) << "inside the green";
+}
+
+TEST_F(RendererTest, EmissionCountsOnlyWhenSwitchedOn) {
+    RenderFrame frame;
+    frame.camera.view = LookAt({0, 0, 3}, {0, 0, 0});
+    frame.ambientColour = glm::vec3(0);
+    MeshDraw sphere = Mesh(MeshShape::Sphere, {0, 0, 0}, {0.2f, 0.2f, 0.2f});
+    sphere.material.emissionColour = {0, 1, 0};
+    frame.meshes.push_back(sphere);
+    Image off = Draw(frame);
+    frame.meshes[0].material.emission = true;
+    Image on = Draw(frame);
+    frame.meshes[0].enabled = false;
+    Image hidden = Draw(frame);
+    int cx = kWidth / 2, cy = kHeight / 2;
+    EXPECT_LT(off.Pixel(cx, cy)[1], 5);
+    EXPECT_GT(on.Pixel(cx, cy)[1], 250);
+    EXPECT_LT(on.Pixel(cx, cy)[0], 5);
+    EXPECT_EQ(hidden.Pixel(cx, cy)[1], 0) << "a switched-off draw is not drawn";
+}
+
+TEST_F(RendererTest, ShapesAndTexturesFromBadDataAreSkippedOrPlain) {
+    RenderFrame frame;
+    frame.camera.view = LookAt({0, 0, 3}, {0, 0, 0});
+    frame.ambientColour = glm::vec3(1);
+    MeshDraw unknown = Mesh(MeshShape(42), {0, 0, 1}, {1, 0, 0}, glm::vec3(3));
+    MeshDraw plain = Mesh(MeshShape::Box, {0, 0, 0}, {0, 0, 1});
+    plain.material.texture.kind = TextureKind(17);
+    frame.meshes = {unknown, plain};
+    UILayer layer;
+    layer.elements.push_back(Rectangle({0, 0, 20, 20}, {0, 1, 0, 1}));
+    layer.elements[0].texture.kind = TextureKind(-3);
+    frame.ui.push_back(layer);
+    Image image = Draw(frame);
+    const std::uint8_t* centre = image.Pixel(kWidth / 2, kHeight / 2);
+    EXPECT_EQ(centre[0], 0) << "the unknown shape is not drawn";
+    EXPECT_GT(centre[2], 250) << "the box shows its plain colour";
+    EXPECT_EQ(image.Pixel(10, 10)[1], 255);
+}
+
+TEST_F(RendererTest, ShadowsDarkenGroundTheLightCannotReachAndNothingElse) {
+    RenderFrame frame;
+    frame.camera.view = LookAt({0, 6, 4}, {0.5f, 0, 0});
+    frame.ambientColour = glm::vec3(0.05f);
+    frame.meshes.push_back(Mesh(MeshShape::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f}));
+    frame.meshes.push_back(Mesh(MeshShape::Box, {0, 0.5f, 0}, {0.8f, 0.8f, 0.8f}));
+    Light sun;
+    sun.type = LightType::Directional;
+    sun.direction = {0.6f, -1, 0};
+    Light lamp;  // from above and to the left, aimed past the box's right side
+    lamp.type = LightType::Spot;
+    lamp.position = {-3, 5, 0};
+    lamp.direction = glm::vec3(0.5f, 0, 0) - lamp.position;
+    lamp.spotAngle = 70;
+    lamp.range = 15;
+    lamp.intensity = 1.5f;
+    struct Case {
+        const char* name;
+        Light light;
+        glm::vec3 behindTheBox, inTheOpen;
+    } cases[] = {
+        {"directional", sun, {0.8f, 0, 0}, {-1.5f, 0, 0.5f}},
+        {"spot", lamp, {1.0f, 0, 0}, {-1.5f, 0, 0.5f}},
+    };
+    glm::vec2 screen{kWidth, kHeight};
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.light.castsShadows = true;
+        frame.lights = {c.light};
+        glm::vec3 shaded = WorldToScreen(frame.camera, screen, c.behindTheBox);
+        glm::vec3 open = WorldToScreen(frame.camera, screen, c.inTheOpen);
+        frame.shadows = ShadowQuality::Off;
+        Image none = Draw(frame, (std::string("shadows-off-") + c.name + ".png").c_str());
+        ASSERT_GT(Luma(none, shaded), 60) << "lit while shadows are off";
+        for (ShadowQuality quality : {ShadowQuality::Low, ShadowQuality::High}) {
+            SCOPED_TRACE(int(quality));
+            frame.shadows = quality;
+            std::string name =
+                std::string("shadows-") + (quality == ShadowQuality::Low ? "low-" : "high-") + c.name;
+            Image image = Draw(frame, (name + ".png").c_str());
+            EXPECT_LT(Luma(image, shaded), Luma(none, shaded) * 0.4f);
+            EXPECT_NEAR(Luma(image, open), Luma(none, open), 3) << "open ground does not shadow itself";
+        }
+        frame.lights[0].castsShadows = false;
+        EXPECT_NEAR(Luma(Draw(frame), shaded), Luma(none, shaded), 3) << "only lights that cast shadows do";
+    }
+}
+
+TEST_F(RendererTest, FogHidesDistantSurfacesInItsColour) {
+    RenderFrame frame;
+    frame.camera.view = LookAt({0, 0, 0}, {0, 0, -1});
+    frame.camera.farPlane = 200;
+    frame.ambientColour = glm::vec3(1);
+    frame.clearColour = {0, 0, 0, 1};
+    frame.fog = {FogMode::Exponential, {0.5f, 0.1f, 0.1f}, 0, 0, 0.15f};
+    frame.meshes.push_back(Mesh(MeshShape::Box, {-1, 0, -3}, {1, 1, 1}));
+    frame.meshes.push_back(Mesh(MeshShape::Box, {6, 0, -80}, {1, 1, 1}, glm::vec3(10)));
+    Image image = Draw(frame, "fog.png");
+    glm::vec2 screen{kWidth, kHeight};
+    const std::uint8_t* near =
+        image.Pixel(int(WorldToScreen(frame.camera, screen, {-1, 0, -2.5f}).x), kHeight / 2);
+    const std::uint8_t* far =
+        image.Pixel(int(WorldToScreen(frame.camera, screen, {6, 0, -75}).x), kHeight / 2);
+    EXPECT_GT(near[1], 150) << "near: mostly the white box";
+    EXPECT_NEAR(far[0], 128, 3);
+    EXPECT_NEAR(far[1], 26, 3);
+}
+
+TEST_F(RendererTest, AdditiveParticlesLightUpWhereTheyAre) {
+    RenderFrame frame;
+    frame.camera.view = LookAt({0, 0, 4}, {0, 0, 0});
+    ParticleBatch sparks;
+    sparks.particles.push_back({{0, 0, 0}, 1, {1, 0.5f, 0, 1}});
+    sparks.particles.push_back({{0, 0, 0}, 1, {1, 0.5f, 0, 1}});
+    frame.particles.push_back(sparks);
+    Image image = Draw(frame);
+    const std::uint8_t* centre = image.Pixel(kWidth / 2, kHeight / 2);
+    EXPECT_GT(centre[0], 250) << "two sparks on one spot add up";
+    EXPECT_NEAR(centre[1], 255, 2);
+    EXPECT_LT(Luma(image, kWidth / 2 + 80, kHeight / 2), 1) << "outside the spot";
+}
+
+TEST(Renderer, WithoutAContextCreationFailsCleanly) {
+    std::vector<std::string> errors;
+    int sink = Log::AddSink([&](LogLevel level, std::string_view text) {
+        if (level == LogLevel::Error) errors.emplace_back(text);
+    });
+    EXPECT_EQ(Renderer::Create(), nullptr);
+    Log::RemoveSink(sink);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("no GL context"), std::string::npos);
+}
+
+// A device that refuses ES gets desktop GL 3.3; the same shaders must draw the same picture there.
+TEST(RendererOnDesktopGL, DrawsWhatTheEsContextDraws) {
+    auto render = [](bool desktop) {
+        WindowSettings settings;
+        settings.width = kWidth;
+        settings.height = kHeight;
+        settings.forceDesktopGL = desktop;
+        Image image;
+        auto window = Window::CreateInvisible(settings);
+        if (!window) return image;
+        EXPECT_EQ(window->IsDesktopGL(), desktop);
+        auto renderer = Renderer::Create();
+        if (!renderer) return image;
+        renderer->Draw(RoomScene(true), window->DrawableSize());
+        renderer->CaptureFrame(image);
+        return image;
+    };
+    Image es = render(false);
+    if (es.pixels.empty())
+        GTEST_SKIP() << "neither the offscreen video driver nor a display gave a GL context";
+    Image desktop = render(true);
+    ASSERT_EQ(desktop.pixels.size(), es.pixels.size())
+        << "no desktop GL 3.3 context, or the renderer failed on it";
+    double difference = 0;
+    for (std::size_t i = 0; i < es.pixels.size(); ++i)
+        difference += std::abs(int(es.pixels[i]) - int(desktop.pixels[i]));
+    EXPECT_LT(difference / es.pixels.size(), 1.0);
+}
