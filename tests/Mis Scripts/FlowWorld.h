@@ -11,6 +11,8 @@
 #include "engine/ads/AdDelivery.h"
 #include "engine/ads/AdProvider.h"
 #include "engine/ads/LocalAdProvider.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullSoundDevice.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -20,9 +22,9 @@
 #include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
 
-// A running game for the flow between scenes: a world with its scene manager, event system and ad
-// delivery, scenes written to a temporary assets folder, stored settings in a temporary data folder,
-// the local ad provider, and every log line kept.
+// A running game for the flow between scenes: a world with its scene manager, event system, silent
+// sound and ad delivery, scenes written to a temporary assets folder, stored settings in a temporary data
+// folder, the local ad provider, and every log line kept.
 struct FlowWorld : ::testing::Test {
     static constexpr float kFrame = 1.0f / 60.0f;
 
@@ -74,5 +76,6 @@ struct FlowWorld : ::testing::Test {
     engine::World world;
     engine::SceneManager scenes{world};
     engine::EventSystem events{world};
+    engine::AudioSystem audio{world, std::make_unique<engine::NullSoundDevice>()};
     engine::AdDelivery ads{world};
 };
