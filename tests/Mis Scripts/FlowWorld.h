@@ -21,6 +21,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UIRect.h"
 
 // A running game for the flow between scenes: a world with its scene manager, event system, silent
 // sound and ad delivery, scenes written to a temporary assets folder, stored settings in a temporary data
@@ -53,6 +54,15 @@ struct FlowWorld : ::testing::Test {
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.Frame(kFrame);
+    }
+    // A finger pressed and lifted at the centre of a UI element, delivered in one frame.
+    void Press(const std::string& path) {
+        engine::SceneObject* target = world.FindPath(path);
+        ASSERT_NE(target, nullptr) << path;
+        glm::vec2 centre = target->GetComponent<engine::UIRect>()->Rect().Center();
+        events.PointerDown(0, centre);
+        events.PointerUp(0, centre);
+        Frames(1);
     }
     // Frames until about that many seconds of unscaled time have passed.
     void RunFor(float seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5f)); }

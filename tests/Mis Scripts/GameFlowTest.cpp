@@ -5,7 +5,6 @@
 #include "engine/audio/SoundEmitter.h"
 #include "engine/audio/SoundListener.h"
 #include "engine/ui/UIGraphic.h"
-#include "engine/ui/UIRect.h"
 #include "fade/FadeController.h"
 #include "state/GameManager.h"
 
@@ -20,14 +19,6 @@ struct GameFlowTest : FlowWorld {
         ::setenv("TOCADISCOS_AD_UNIT", "test-fill", 1);
     }
     ~GameFlowTest() override { ::unsetenv("TOCADISCOS_AD_UNIT"); }
-    void Press(const std::string& path) {
-        SceneObject* target = world.FindPath(path);
-        ASSERT_NE(target, nullptr) << path;
-        glm::vec2 centre = target->GetComponent<UIRect>()->Rect().Center();
-        events.PointerDown(0, centre);
-        events.PointerUp(0, centre);
-        Frames(1);
-    }
     float Alpha() const { return FadeController::m_fadePanel->color.a; }
     bool RunUntilScene(const std::string& name, float limit) {
         for (int i = 0; i < static_cast<int>(limit / kFrame) && scenes.ActiveSceneName() != name; ++i)

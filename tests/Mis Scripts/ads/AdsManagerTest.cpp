@@ -5,7 +5,6 @@
 #include "ads/AdsManager.h"
 #include "engine/ads/FakeAdProvider.h"
 #include "engine/audio/SoundListener.h"
-#include "engine/ui/UIRect.h"
 
 using namespace engine;
 
@@ -20,14 +19,6 @@ struct AdsManagerTest : FlowWorld {
         EXPECT_TRUE(scenes.LoadNow("Ads"));
         Frames(3);  // started, provider ready, load answered
         return AdsManager::Instance.Get();
-    }
-    void Press(const char* path) {
-        SceneObject* target = world.FindPath(path);
-        ASSERT_NE(target, nullptr) << path;
-        glm::vec2 centre = target->GetComponent<UIRect>()->Rect().Center();
-        events.PointerDown(0, centre);
-        events.PointerUp(0, centre);
-        Frames(2);
     }
 };
 
@@ -69,6 +60,7 @@ TEST_F(AdsManagerTest, AShownAdMutesTheGameUntilItClosesThenTheNextOneLoads) {
                                                "[info] Interstitial ad recorded an impression.",
                                                "[info] Interstitial ad paid 1500 USD."}));
     Press("/AdOverlay/Body");
+    Frames(1);
     EXPECT_TRUE(Logged("[info] Interstitial ad was clicked."));
 
     // Asked again while it is on screen: nothing more to show, and the game stays muted.
@@ -79,6 +71,7 @@ TEST_F(AdsManagerTest, AShownAdMutesTheGameUntilItClosesThenTheNextOneLoads) {
 
     lines.clear();
     Press("/AdOverlay/Close");
+    Frames(1);
     EXPECT_EQ(SoundListener::Volume(), 0.7f);
     EXPECT_FALSE(manager->isGameAudioPaused);
     EXPECT_EQ(lines,

@@ -1,6 +1,5 @@
 #include "Mis Scripts/FlowWorld.h"
 #include "death/RestartScene.h"
-#include "engine/ui/UIRect.h"
 
 using namespace engine;
 
@@ -16,12 +15,6 @@ struct RestartSceneTest : FlowWorld {
                 { "name": "Restarter", "components": [
                   { "type": "RestartScene", "restartButton": "/Canvas/Restart:Button" } ] } ] })");
     }
-    void PressRestart() {
-        glm::vec2 centre = world.FindPath("/Canvas/Restart")->GetComponent<UIRect>()->Rect().Center();
-        events.PointerDown(0, centre);
-        events.PointerUp(0, centre);
-        Frames(1);
-    }
 };
 
 TEST_F(RestartSceneTest, TheButtonLoadsWhicheverSceneIsActiveAgain) {
@@ -31,13 +24,13 @@ TEST_F(RestartSceneTest, TheButtonLoadsWhicheverSceneIsActiveAgain) {
         Frames(1);
         // A mark on the scene as it is; a fresh copy of the scene does not carry it.
         world.FindPath("/Restarter")->SetTag("Played");
-        PressRestart();
+        Press("/Canvas/Restart");
         EXPECT_EQ(scenes.ActiveSceneName(), name);
         ASSERT_NE(world.FindPath("/Restarter"), nullptr);
         EXPECT_EQ(world.FindWithTag("Played"), nullptr);
         Frames(1);
         world.FindPath("/Restarter")->SetTag("Played");
-        PressRestart();  // and the fresh scene's button works again
+        Press("/Canvas/Restart");  // and the fresh scene's button works again
         EXPECT_EQ(world.FindWithTag("Played"), nullptr);
     }
     EXPECT_TRUE(LinesStarting("[error]").empty());

@@ -1,30 +1,14 @@
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-
-#include "engine/ads/AdDelivery.h"
+#include "Mis Scripts/FlowWorld.h"
 #include "engine/ads/LocalAdProvider.h"
 #include "engine/ads/LocalInterstitial.h"
-#include "engine/core/Assets.h"
-#include "engine/core/Time.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/scene/World.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/UIGraphic.h"
 #include "engine/ui/UILayer.h"
-#include "engine/ui/UIRect.h"
 
 using namespace engine;
 
 namespace {
 
-struct LocalAdProviderTest : ::testing::Test {
-    LocalAdProviderTest() { Time::Reset(); }
-    World world;
-    EventSystem events{world};
-    AdDelivery delivery{world};
+struct LocalAdProviderTest : FlowWorld {
     LocalAdProvider provider;
     std::vector<std::string> heard;
 
@@ -40,7 +24,7 @@ struct LocalAdProviderTest : ::testing::Test {
                                       answer = {std::move(ad), std::move(error), true};
                                   });
         EXPECT_FALSE(answer.arrived);  // never inside the call: at the start of the next frame
-        world.Frame(0.01f);
+        Frames(1);
         EXPECT_TRUE(answer.arrived);
         return answer;
     }
@@ -57,14 +41,6 @@ struct LocalAdProviderTest : ::testing::Test {
             heard.push_back("failed: " + error.description);
         };
         ad.SetEvents(std::move(e));
-    }
-    void Press(const char* path) {
-        SceneObject* target = world.FindPath(path);
-        ASSERT_NE(target, nullptr) << path;
-        glm::vec2 centre = target->GetComponent<UIRect>()->Rect().Center();
-        events.PointerDown(0, centre);
-        events.PointerUp(0, centre);
-        world.Frame(0.01f);
     }
 };
 
@@ -108,7 +84,7 @@ TEST_F(LocalAdProviderTest, AShownAdCoversEverythingReportsItsEventsAndClosesWit
     ad->Show();
     EXPECT_FALSE(ad->CanShow());  // once only
     EXPECT_TRUE(heard.empty());
-    world.Frame(0.01f);
+    Frames(1);
     EXPECT_EQ(heard, (std::vector<std::string>{"opened", "impression", "paid 1500 USD"}));
 
     SceneObject* overlay = world.FindPath("/AdOverlay");
@@ -122,36 +98,31 @@ TEST_F(LocalAdProviderTest, AShownAdCoversEverythingReportsItsEventsAndClosesWit
 
     heard.clear();
     Press("/AdOverlay/Body");
-    world.Frame(0.01f);
+    Frames(1);
     EXPECT_EQ(heard, std::vector<std::string>{"clicked"});
     Press("/AdOverlay/Close");
-    world.Frame(0.01f);
+    Frames(1);
     EXPECT_EQ(heard, (std::vector<std::string>{"clicked", "closed"}));
     EXPECT_EQ(world.FindPath("/AdOverlay"), nullptr);
 
     ad->Show();
-    world.Frame(0.01f);
+    Frames(1);
     EXPECT_EQ(heard.back(), "failed: the ad has been shown already");
 }
 
 TEST_F(LocalAdProviderTest, TheOverlayStaysOnScreenThroughASceneLoad) {
-    auto root = std::filesystem::temp_directory_path() / ("ads-scenes-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root / "scenes");
-    std::ofstream(root / "scenes" / "Other.json") << R"({ "objects": [] })";
-    Assets::SetRoot(root);
-    SceneManager scenes(world);
+    WriteScene("Other", R"({ "objects": [] })");
     std::shared_ptr<Interstitial> ad = Load("test-fill").ad;
     ad->Show();
     ASSERT_TRUE(scenes.LoadNow("Other"));
     EXPECT_NE(world.FindPath("/AdOverlay/Close"), nullptr);
-    std::filesystem::remove_all(root);
 }
 
 TEST_F(LocalAdProviderTest, TheFailOpenUnitFailsWhenShownAndADestroyedAdReportsNothingMore) {
     std::shared_ptr<Interstitial> failing = Load("test-fail-open").ad;
     Listen(*failing);
     failing->Show();
-    world.Frame(0.01f);
+    Frames(1);
     EXPECT_EQ(heard, std::vector<std::string>{"failed: the test ad unit fails to open its ads on purpose"});
     EXPECT_EQ(world.FindPath("/AdOverlay"), nullptr);
 
@@ -160,7 +131,7 @@ TEST_F(LocalAdProviderTest, TheFailOpenUnitFailsWhenShownAndADestroyedAdReportsN
     Listen(*ad);
     ad->Show();
     ad->Destroy();  // its opened, impression and paid events are still queued
-    world.Frame(0.01f);
+    Frames(1);
     EXPECT_TRUE(heard.empty());
     EXPECT_EQ(world.FindPath("/AdOverlay"), nullptr);
 }
