@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
+
+// The game state that outlives scene changes: the difficulty chosen in the menu and the player's
+// points, which are written to stored settings after every change. The first store created is the
+// one the game uses; a later one (the menu loaded again) removes itself before reading anything.
+class GameManager : public engine::Component {
+    ENGINE_COMPONENT(GameManager)
+  public:
+    static inline engine::Ref<GameManager> Instance;
+
+    std::string selectedDifficulty;
+    int playerPoints = 0;
+    int pointsForWinEasy = 10;
+    int pointsForWinMedium = 20;
+    int pointsForWinHard = 30;
+
+    void SetSelectedDifficulty(std::string difficulty);
+    const std::string& GetSelectedDifficulty() const { return selectedDifficulty; }
+    int GetPlayerPoints() const { return playerPoints; }
+    void SetPlayerPoints(int points);
+    void AddPointsForWin();
+    void ResetPoints();
+    void SavePlayerPoints();
+    void LoadPlayerPoints();
+
+    void OnCreated() override;
+    static void Describe(engine::Describer<GameManager>& d);
+};
