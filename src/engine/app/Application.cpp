@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/ads/AdDelivery.h"
 #include "engine/app/AssetCheck.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/HeadlessPlatform.h"
@@ -56,6 +57,7 @@ Application::Application(GameOptions options, std::ostream& out, std::ostream& e
 Application::~Application() {
     // The game's objects go while the log still listens: their last words are kept.
     driver_.reset();
+    ads_.reset();
     audio_.reset();
     physics_.reset();
     events_.reset();
@@ -119,6 +121,8 @@ int Application::Run() {
     // Headless runs are silent but keep sound time: a clip still plays for its length.
     audio_ = std::make_unique<AudioSystem>(
         *world_, options_.headless ? std::make_unique<NullSoundDevice>() : OpenALSoundDevice::Create());
+    // What an advertising service reports reaches the game at the start of a frame.
+    ads_ = std::make_unique<AdDelivery>(*world_);
     if (!options_.script.empty()) {
         driver_ = std::make_unique<ScriptDriver>(*this, out_);
         if (!driver_->Load(script)) return 2;

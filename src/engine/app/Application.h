@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class AdDelivery;
 class AudioSystem;
 class EventSystem;
 class InputSystem;
@@ -70,6 +71,7 @@ class Application {
     std::unique_ptr<EventSystem> events_;
     std::unique_ptr<PhysicsSystem> physics_;
     std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<AdDelivery> ads_;
     std::unique_ptr<ScriptDriver> driver_;
     std::unique_ptr<std::ofstream> logFile_;
     int outSink_ = 0, fileSink_ = 0;
