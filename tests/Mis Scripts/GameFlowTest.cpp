@@ -2,6 +2,7 @@
 
 #include "Mis Scripts/FlowWorld.h"
 #include "ads/AdsManager.h"
+#include "engine/app/GameOptions.h"
 #include "engine/audio/SoundEmitter.h"
 #include "engine/audio/SoundListener.h"
 #include "engine/ui/UIGraphic.h"
@@ -16,9 +17,11 @@ namespace {
 struct GameFlowTest : FlowWorld {
     GameFlowTest() {
         Assets::SetRoot(TOCADISCOS_SOURCE_ASSETS);
-        ::setenv("TOCADISCOS_AD_UNIT", "test-fill", 1);
+        engine::GameOptions options;
+        options.adUnit = "test-fill";
+        engine::GameOptions::SetCurrent(options);
     }
-    ~GameFlowTest() override { ::unsetenv("TOCADISCOS_AD_UNIT"); }
+    ~GameFlowTest() override { engine::GameOptions::SetCurrent({}); }
     float Alpha() const { return FadeController::m_fadePanel->color.a; }
     bool RunUntilScene(const std::string& name, float limit) {
         for (int i = 0; i < static_cast<int>(limit / kFrame) && scenes.ActiveSceneName() != name; ++i)

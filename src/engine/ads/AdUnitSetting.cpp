@@ -1,20 +1,16 @@
 #include "engine/ads/AdUnitSetting.h"
 
-#include <cstdlib>
+#include "engine/app/GameOptions.h"
 
 namespace engine {
-namespace {
-constexpr const char* kEnvironmentName = "TOCADISCOS_AD_UNIT";
-}
 
 std::string AdUnitSetting::Configured() {
-    const char* value = std::getenv(kEnvironmentName);
-    return value ? value : "";
+    return GameOptions::Current().adUnit;
 }
 
 std::string AdUnitSetting::HowToSet() {
-    return std::string("set one on the AdsManager in the scene or start the game with ") + kEnvironmentName +
-           "=ID in its environment";
+    return "set one on the AdsManager in the scene, or start the game with --ad-unit ID or with "
+           "TOCADISCOS_AD_UNIT=ID in its environment";
 }
 
 }  // namespace engine

@@ -170,7 +170,7 @@ bool RoutineScheduler::WaitChild(RoutineHandle parent, Routine child) {
 void RoutineScheduler::ResumeTimers(TimerQueue& queue, double now) {
     resumeNow_.clear();
     notYet_.clear();
-    while (!queue.empty() && queue.top().wakeAt <= now) {
+    while (!queue.empty() && queue.top().wakeAt <= now + Time::kTimerTolerance) {
         Timer t = queue.top();
         queue.pop();
         Slot* slot = Find(t.handle);

@@ -16,6 +16,9 @@ struct TimeState {
 class Time {
   public:
     static constexpr float kFixedStep = 0.02f;
+    // Timers due within this of the clock are due now: frame lengths such as 0.02 are not exact in
+    // binary, and their sum would otherwise fall short of a whole second and wake a frame late.
+    static constexpr double kTimerTolerance = 1e-5;
 
     static float DeltaTime() { return state.deltaTime; }  // scaled length of this frame
     static float UnscaledDeltaTime() { return state.unscaledDeltaTime; }

@@ -408,7 +408,7 @@ bool World::HasCall(const Component& component, std::string_view operation) cons
 void World::RunDelayedCalls() {
     double now = Time::GameClock();
     std::uint64_t lastOrder = order_;  // calls scheduled by these calls wait for a later frame
-    while (!calls_.empty() && calls_.front().at <= now && calls_.front().order < lastOrder) {
+    while (!calls_.empty() && calls_.front().at <= now + Time::kTimerTolerance && calls_.front().order < lastOrder) {
         std::pop_heap(calls_.begin(), calls_.end(), std::greater<DelayedCall>());
         DelayedCall call = std::move(calls_.back());
         calls_.pop_back();
@@ -422,7 +422,7 @@ void World::RunDelayedCalls() {
 
 void World::RunDestruction() {
     double now = Time::GameClock();
-    while (!delayedDestroys_.empty() && delayedDestroys_.top().at <= now) {
+    while (!delayedDestroys_.empty() && delayedDestroys_.top().at <= now + Time::kTimerTolerance) {
         Ref<SceneObject> object = delayedDestroys_.top().object;
         delayedDestroys_.pop();
         DestroyNow(object.Get());

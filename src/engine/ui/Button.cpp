@@ -1,5 +1,8 @@
 #include "engine/ui/Button.h"
 
+#include "engine/core/Log.h"
+#include "engine/scene/SceneObject.h"
+
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Button)
@@ -20,6 +23,18 @@ void Button::RemoveClickHandler(int id) {
 }
 
 void Button::Click() {
+    // A button wired to click itself would never finish: the inner click is refused.
+    if (clicking_) {
+        Log::Error("The button \"" + Owner().Path() + "\" calls its own click; the inner click is ignored.");
+        return;
+    }
+    clicking_ = true;
+    struct Done {
+        Ref<Button> button;
+        ~Done() {
+            if (button) button->clicking_ = false;
+        }
+    } done{this};
     Ref<Button> alive(this);
     for (auto& call : onClick) {
         call.Invoke();

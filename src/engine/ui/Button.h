@@ -28,6 +28,7 @@ class Button : public Component, public PointerTarget {
   private:
     std::vector<std::pair<int, std::function<void()>>> handlers_;
     int nextHandler_ = 1;
+    bool clicking_ = false;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "Mis Scripts/FlowWorld.h"
 #include "ads/AdsManager.h"
 #include "engine/ads/FakeAdProvider.h"
+#include "engine/app/GameOptions.h"
 #include "engine/audio/SoundListener.h"
 
 using namespace engine;
@@ -133,10 +134,12 @@ struct AdsManagerWithAService : AdsManagerTest {
         auto owned = std::make_unique<FakeAdProvider>();
         service = owned.get();
         AdProvider::Install(std::move(owned));
-        ::setenv("TOCADISCOS_AD_UNIT", "unit-from-the-command", 1);
+        engine::GameOptions options;
+        options.adUnit = "unit-from-the-command";
+        engine::GameOptions::SetCurrent(options);
     }
     ~AdsManagerWithAService() override {
-        ::unsetenv("TOCADISCOS_AD_UNIT");
+        engine::GameOptions::SetCurrent({});
         service->Join();
     }
     AdsManager* StartLoaded() {

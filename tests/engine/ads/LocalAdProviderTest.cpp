@@ -64,8 +64,8 @@ TEST_F(LocalAdProviderTest, EachTestUnitAnswersItsWayAndAnyOtherIdFailsNamingThe
          "unknown ad unit \"my-unit\": this build has no advertising service; its local provider "
          "serves only test-fill, test-no-fill and test-fail-open"},
         {"",
-         "no ad unit id is set; set one on the AdsManager in the scene or start the game with "
-         "TOCADISCOS_AD_UNIT=ID in its environment"},
+         "no ad unit id is set; set one on the AdsManager in the scene, or start the game with --ad-unit ID "
+         "or with TOCADISCOS_AD_UNIT=ID in its environment"},
     };
     for (auto& c : failures) {
         SCOPED_TRACE(c.unit);

@@ -153,3 +153,13 @@ TEST_F(RoutineFixture, DelayedCallsByNameUseScaledTimeAndCanBeCancelled) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(RoutineFixture, OneSecondAtFiftyFramesASecondWakesOnTheFiftiethFrame) {
+    stepper->StartRoutine(stepper->WaitThenMark(1.0f, "second"));
+    Frames(49, 0.02f);
+    EXPECT_EQ(stepper->steps.size(), 1u);
+    Frames(1, 0.02f);
+    EXPECT_EQ(stepper->steps.back(), "second");
+}
+}  // namespace

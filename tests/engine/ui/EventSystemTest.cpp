@@ -98,3 +98,20 @@ TEST_F(UIFixture, RectanglesAnchorPivotAndScaleWithTheScreenHeight) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(UIFixture, AButtonWiredToClickItselfIsRefusedNotEndless) {
+    int clicks = 0;
+    SceneObject* o = Panel(Layer("L", 0), "Loop", true, &clicks);
+    auto* button = o->GetComponent<Button>();
+    engine::OperationCall self;
+    self.target = button;
+    self.operation = "Click";
+    self.fixedArgs = true;
+    button->onClick.push_back(self);
+    Tap({640, 360});
+    EXPECT_EQ(clicks, 1);
+    Tap({640, 360});
+    EXPECT_EQ(clicks, 2);  // the guard is let go after each click
+}
+}  // namespace
