@@ -26,7 +26,8 @@ TEST_F(CharacterMotion, WithoutInputAGroundedBodySinksByGravityTimesStepSquaredA
         Steps(1);
         ASSERT_TRUE(motion->IsGrounded()) << i;
         // 20 x 0.02 a second: 0.008 a step.
-        EXPECT_NEAR(glm::length(FieldValue<glm::vec3>(*motion, "moveDirection") - glm::vec3(0, -0.4f, 0)), 0, 1e-6);
+        EXPECT_NEAR(glm::length(FieldValue<glm::vec3>(*motion, "moveDirection") - glm::vec3(0, -0.4f, 0)), 0,
+                    1e-6);
     }
     EXPECT_NEAR(player->Position().y, height, 1e-4);
 }

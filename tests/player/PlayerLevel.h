@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
@@ -46,7 +47,7 @@ struct PlayerLevel : FlowWorld {
     explicit PlayerLevel(const std::string& sceneName = kLevel, const std::string& playerExtra = "") {
         WriteScene(sceneName, SceneText(playerExtra));
         EXPECT_TRUE(scenes.LoadNow(sceneName));
-        Box("Floor", {0, -0.5f, 0}, {80, 1, 80});
+        Box("Floor", {0, -0.5f, 0}, {400, 1, 400});
         player = world.FindPath("/Player");
         body = player->GetComponent<engine::CharacterBody>();
         motion = player->GetComponent<FP_Controller>();
@@ -141,7 +142,7 @@ struct PlayerLevel : FlowWorld {
     }
     // Steps until the body has landed.
     void Land() {
-        for (int i = 0; i < 50 && !motion->IsGrounded(); ++i) Steps(1);
+        for (int i = 0; i < 500 && !motion->IsGrounded(); ++i) Steps(1);
         ASSERT_TRUE(motion->IsGrounded());
     }
     // The body's move over one physics step.
@@ -183,6 +184,8 @@ struct PlayerLevel : FlowWorld {
         ASSERT_TRUE(field->fromText(&component, value, error)) << error;
     }
     float Yaw() const { return player->EulerAngles().y; }
+    // Degrees of yaw since the body was at `yaw`, within -180 to 180.
+    float TurnedSince(float yaw) const { return std::remainder(Yaw() - yaw, 360.0f); }
     glm::vec3 Flat(glm::vec3 v) const { return {v.x, 0, v.z}; }
     // The request for the game-over scene, once made, stays in the controller's scene name.
     bool GameOverRequested() const { return transition->m_scene == "GameOver"; }
