@@ -38,7 +38,7 @@ RenderFrame BusyScene() {
         frame.meshes.push_back(box);
     }
     for (int i = 0; i < 4; ++i) {
-        Light light;
+        RenderLight light;
         light.position = {float(i) * 8 - 12, 2.5f, -float(i % 2) * 8};
         light.colour = {1, 0.8f, 0.6f};
         light.intensity = 1.5f;
