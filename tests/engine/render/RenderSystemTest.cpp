@@ -8,6 +8,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/LoggedLines.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/render/Projection.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SceneLighting.h"
@@ -74,6 +75,9 @@ TEST_F(RenderSystemFixture, TheFrameHoldsWhatIsSwitchedOnInTheRenderersConventio
     lighting->fogEnd = 12;
     lighting->ambientColour = glm::vec3(0.2f);
     lighting->clearColour = {0.5f, 0, 0, 1};
+    auto* sparks = world.CreateObject("Sparks")->AddComponent<ParticleEmitter>();
+    sparks->blend = ParticleBlend::Alpha;
+    sparks->Burst(12);
     GraphicsQuality::SetQualityLevel(0);
 
     const RenderFrame& frame = system.BuildFrame();
@@ -100,10 +104,15 @@ TEST_F(RenderSystemFixture, TheFrameHoldsWhatIsSwitchedOnInTheRenderersConventio
     EXPECT_EQ(frame.ambientColour, glm::vec3(0.2f));
     EXPECT_EQ(frame.shadows, ShadowQuality::Off);
     EXPECT_EQ(frame.textureDivisor, 4);
+    ASSERT_EQ(frame.particles.size(), 1u);
+    EXPECT_EQ(frame.particles[0].particles.size(), 12u);
+    EXPECT_EQ(frame.particles[0].blend, ParticleBlend::Alpha);
 
     // Moving things shows in the next frame; without a camera only the clear colour and the UI remain.
     box->SetPosition({3, 0.5f, 0});
+    sparks->SetEnabled(false);
     EXPECT_EQ(system.BuildFrame().meshes[0].model, box->WorldMatrix());
+    EXPECT_TRUE(frame.particles.empty());
     eye->SetActive(false);
     system.BuildFrame();
     EXPECT_FALSE(frame.camera.enabled);

@@ -204,13 +204,12 @@ TEST_F(SceneRenderTest, TheEmissionKeywordMakesASurfaceGlowInTheDark) {
     auto* glow = box->GetComponent<MeshRenderer>();
     glow->emissionColour = {0, 1, 0};
     glm::vec3 face = InPicture(Face(-1));
-    const std::uint8_t* before = Frame().Pixel(int(face.x), int(face.y));
-    EXPECT_LT(before[1], 60);
+    auto green = [&](const Image& image) { return image.Pixel(int(face.x), int(face.y))[1]; };
+    EXPECT_LT(green(Frame()), 60);
     glow->EnableKeyword(MeshRenderer::kEmissionKeyword);
-    Image on = Frame("scene-emission.png");
-    EXPECT_GT(on.Pixel(int(face.x), int(face.y))[1], 240);
+    EXPECT_GT(green(Frame("scene-emission.png")), 240);
     glow->DisableKeyword(MeshRenderer::kEmissionKeyword);
-    EXPECT_LT(Frame().Pixel(int(face.x), int(face.y))[1], 60);
+    EXPECT_LT(green(Frame()), 60);
     box->GetComponent<MeshRenderer>()->SetEnabled(false);
     EXPECT_LT(Luma(Frame(), face), 15) << "a switched-off renderer leaves the dark room behind";
 }
