@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "FrameTiming.h"
 #include "engine/app/Window.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
@@ -26,7 +27,9 @@
 #include "engine/ui/UIRect.h"
 
 using namespace engine;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Milliseconds;
+using bench::TimeFrames;
 
 namespace {
 // Megabytes resident now, and at the most so far.
@@ -42,10 +45,6 @@ double PeakResidentMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024;
-}
-
-double Milliseconds(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
 }
 
 // Seconds since this process was started, as the system counts it (to a hundredth of a second).
@@ -144,21 +143,6 @@ void BuildLevel(World& world) {
               "Has recogido todos los CDs, ¡ponlos en el tocadiscos!");
 }
 
-// Milliseconds a frame over `count` frames, each followed by the swap; the picture is read back at the
-// end so that the time includes the drawing's completion, not only its submission.
-template <class DrawOne>
-double TimeFrames(Window& window, Renderer& renderer, int count, DrawOne drawOne) {
-    Image finished;
-    for (int i = 0; i < 30; ++i) drawOne(), window.Swap();  // the driver settles its shaders and threads
-    renderer.CaptureFrame(finished);
-    auto start = Clock::now();
-    for (int i = 0; i < count; ++i) {
-        drawOne();
-        window.Swap();
-    }
-    renderer.CaptureFrame(finished);
-    return Milliseconds(Clock::now() - start) / count;
-}
 }  // namespace
 
 int main() {
