@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -65,7 +66,12 @@ class WindowedGame : public ::testing::Test {
     // Runs a script in a window; false when this machine can give the game no window at all.
     bool Run(const std::string& script) {
         std::ofstream(folder / "script.txt") << script;
-        std::string command = "SDL_VIDEODRIVER=offscreen " + std::string(TOCADISCOS_TEST_BINARY) +
+        // Under the leak checker, the graphics driver's one-time allocations look like leaks once it has
+        // unloaded itself, with no trace left of whose they were; the game's own leaks are checked by
+        // every headless run, so here the leak check is off.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        std::string sanitizer = asan ? "ASAN_OPTIONS=" + std::string(asan) + ":detect_leaks=0 " : "";
+        std::string command = sanitizer + "SDL_VIDEODRIVER=offscreen " + std::string(TOCADISCOS_TEST_BINARY) +
                               " --fps 60 --data-dir " + (folder / "data").string() + " --script " +
                               (folder / "script.txt").string() + " > " + (folder / "out.txt").string() +
                               " 2>&1";
