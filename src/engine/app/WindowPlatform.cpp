@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/StoredSettings.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/GraphicsQuality.h"
 #include "engine/render/RenderSystem.h"
@@ -15,6 +16,9 @@ namespace engine {
 namespace {
 // The driver's and the camera's unit of mouse movement: ten pixels.
 constexpr float kMouseUnitsPerPixel = 0.1f;
+// A right stick held fully over moves the view as a mouse moved 15 pixels a frame would.
+constexpr float kStickLookUnitsPerPoll = 1.5f;
+constexpr float kStickDeadZone = 0.15f;
 
 [[maybe_unused]] const Platform::Maker registered = Platform::SetWindowedMaker(&WindowPlatform::Make);
 
@@ -151,6 +155,11 @@ bool WindowPlatform::PollEvents(InputSystem& input) {
     else if (window_->IsFullscreen() != GraphicsQuality::FullScreen())
         window_->SetFullscreen(GraphicsQuality::FullScreen());
     if (window_->VSync() != GraphicsQuality::VSync()) window_->SetVSync(GraphicsQuality::VSync());
+    bool lock = Input::PointerLocked() && !paused_;
+    if (window_->RelativeMouse() != lock) window_->SetRelativeMouse(lock);
+    // A held right stick looks around as the mouse does: its axis events come only when it moves.
+    glm::vec2 look(Input::GetAxis("gamepad rightx"), -Input::GetAxis("gamepad righty"));
+    if (glm::length(look) > kStickDeadZone) input.MouseMove(look * kStickLookUnitsPerPoll);
     return open_;
 }
 

@@ -47,6 +47,10 @@ class Input {
     // "Mouse X", "Mouse Y" or a gamepad axis; another name reads 0, with a warning the first time.
     static float GetAxis(std::string_view name);
     static glm::vec2 MousePosition() { return state_.mousePosition; }
+    // Asks the window to hold the pointer and report only its movement (for looking with the mouse);
+    // a run without a window ignores it.
+    static void LockPointer(bool locked) { state_.pointerLocked = locked; }
+    static bool PointerLocked() { return state_.pointerLocked; }
 
   private:
     friend class InputSystem;
@@ -61,6 +65,7 @@ class Input {
         glm::vec2 mousePosition{0};
         std::vector<std::pair<std::string, float>> axes;  // the gamepad's, as last reported
         bool anyKeyDown = false;
+        bool pointerLocked = false;
     };
     static const KeyState* FindKey(std::string_view name);
 
