@@ -19,14 +19,7 @@
 #include "engine/ui/UILayer.h"
 #include "engine/ui/UIRect.h"
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#include <stb_image.h>
-#pragma GCC diagnostic pop
+#include "StbImage.h"
 
 using namespace engine;
 using namespace offscreen;
