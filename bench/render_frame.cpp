@@ -4,16 +4,15 @@
 #include <cstdio>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "FrameTiming.h"
 #include "engine/app/Window.h"
 #include "engine/render/Renderer.h"
 
 using namespace engine;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Milliseconds;
 
 namespace {
-double Milliseconds(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
 
 RenderFrame BusyScene() {
     RenderFrame frame;
@@ -38,7 +37,7 @@ RenderFrame BusyScene() {
         frame.meshes.push_back(box);
     }
     for (int i = 0; i < 4; ++i) {
-        Light light;
+        RenderLight light;
         light.position = {float(i) * 8 - 12, 2.5f, -float(i % 2) * 8};
         light.colour = {1, 0.8f, 0.6f};
         light.intensity = 1.5f;
@@ -48,19 +47,6 @@ RenderFrame BusyScene() {
     return frame;
 }
 
-// Milliseconds a frame over `count` frames, waiting at the end for the last one to be finished.
-double TimeFrames(Window& window, Renderer& renderer, const RenderFrame& frame, int count) {
-    Image finished;
-    renderer.Draw(frame, window.DrawableSize());
-    renderer.CaptureFrame(finished);
-    auto start = Clock::now();
-    for (int i = 0; i < count; ++i) {
-        renderer.Draw(frame, window.DrawableSize());
-        window.Swap();
-    }
-    renderer.CaptureFrame(finished);
-    return Milliseconds(Clock::now() - start) / count;
-}
 }  // namespace
 
 int main() {
@@ -91,14 +77,18 @@ int main() {
     RenderFrame empty;
     empty.camera.enabled = false;
     const int frames = 200;
-    double emptyMs = TimeFrames(*window, *renderer, empty, frames);
-    double busyMs = TimeFrames(*window, *renderer, busy, frames);
+    auto timeFrames = [&](const RenderFrame& frame) {
+        return bench::TimeFrames(*window, *renderer, frames,
+                                 [&] { renderer->Draw(frame, window->DrawableSize()); });
+    };
+    double emptyMs = timeFrames(empty);
+    double busyMs = timeFrames(busy);
     busy.shadows = ShadowQuality::Low;
     busy.lights[0].type = LightType::Spot;
     busy.lights[0].direction = {0.3f, -1, -0.4f};
     busy.lights[0].spotAngle = 80;
     busy.lights[0].castsShadows = true;
-    double shadowMs = TimeFrames(*window, *renderer, busy, frames);
+    double shadowMs = timeFrames(busy);
     std::printf("empty frame (clear and swap): %.2f ms\n", emptyMs);
     std::printf("200 boxes, 4 lights, fog: %.2f ms = %.2fx the empty frame\n", busyMs, busyMs / emptyMs);
     std::printf("same with a low-quality spot light shadow: %.2f ms = %.2fx the empty frame\n", shadowMs,

@@ -1,5 +1,9 @@
 #include "player/FP_Input.h"
 
+#include <glm/geometric.hpp>
+
+#include "player/FP_DesktopInput.h"
+
 using namespace engine;
 
 ENGINE_REGISTER_COMPONENT(FP_Input)
@@ -27,9 +31,20 @@ void FP_Input::Describe(Describer<FP_Input>& d) {
         .Operation("Crouch", &FP_Input::Crouch);
 }
 
+// The keyboard, the mouse and a gamepad, when the player has them (FP_DesktopInput on this object).
+void FP_Input::OnStarted() {
+    desktop_ = GetComponent<FP_DesktopInput>();
+}
+
 glm::vec3 FP_Input::MoveInput() const {
     auto* stick = mobileInputs.moveJoystick.Get();
-    return stick ? stick->MoveInput() : glm::vec3(0);
+    glm::vec3 move = stick ? stick->MoveInput() : glm::vec3(0);
+    if (const FP_DesktopInput* desktop = Desktop()) {
+        move += desktop->Move();
+        float length = glm::length(move);
+        if (length > 1) move /= length;
+    }
+    return move;
 }
 
 glm::vec2 FP_Input::LookInput() const {
@@ -54,15 +69,19 @@ bool FP_Input::Reload() const {
 
 bool FP_Input::Run() const {
     auto* button = mobileInputs.runButton.Get();
-    return button && button->IsPressed();
+    const FP_DesktopInput* desktop = Desktop();
+    return (button && button->IsPressed()) || (desktop && desktop->Run());
 }
 
 bool FP_Input::Jump() const {
     auto* button = mobileInputs.jumpButton.Get();
-    return button && button->IsPressed();
+    const FP_DesktopInput* desktop = Desktop();
+    return (button && button->IsPressed()) || (desktop && desktop->Jump());
 }
 
 bool FP_Input::Crouch() const {
+    // Either toggle flips the one crouch.
     auto* button = mobileInputs.crouchButton.Get();
-    return button && button->Toggle();
+    const FP_DesktopInput* desktop = Desktop();
+    return (button && button->Toggle()) != (desktop && desktop->Crouch());
 }

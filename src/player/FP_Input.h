@@ -8,6 +8,8 @@
 #include "player/FP_Joystick.h"
 #include "player/FP_Lookpad.h"
 
+class FP_DesktopInput;
+
 // What the player's motion and camera read of the on-screen controls. A control that is not there
 // gives the neutral answer: no movement, no look, no action.
 class FP_Input : public engine::Component {
@@ -38,4 +40,10 @@ class FP_Input : public engine::Component {
     bool Crouch() const;
 
     static void Describe(engine::Describer<FP_Input>& d);
+
+    void OnStarted() override;
+
+  private:
+    const FP_DesktopInput* Desktop() const { return desktop_.Get(); }
+    engine::Ref<FP_DesktopInput> desktop_;
 };

@@ -23,6 +23,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
@@ -57,6 +58,7 @@ Application::Application(GameOptions options, std::ostream& out, std::ostream& e
 Application::~Application() {
     // The game's objects go while the log still listens: their last words are kept.
     driver_.reset();
+    render_.reset();
     ads_.reset();
     audio_.reset();
     physics_.reset();
@@ -123,6 +125,9 @@ int Application::Run() {
         *world_, options_.headless ? std::make_unique<NullSoundDevice>() : OpenALSoundDevice::Create());
     // What an advertising service reports reaches the game at the start of a frame.
     ads_ = std::make_unique<AdDelivery>(*world_);
+    // Drawing comes last in the frame; a headless run has no renderer and draws nothing.
+    render_ = std::make_unique<RenderSystem>(*world_);
+    render_->SetRenderer(platform_->GetRenderer());
     if (!options_.script.empty()) {
         driver_ = std::make_unique<ScriptDriver>(*this, out_);
         if (!driver_->Load(script)) return 2;

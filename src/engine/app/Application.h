@@ -14,6 +14,7 @@ class AudioSystem;
 class EventSystem;
 class InputSystem;
 class PhysicsSystem;
+class RenderSystem;
 class Platform;
 class SceneManager;
 class ScriptDriver;
@@ -72,6 +73,7 @@ class Application {
     std::unique_ptr<PhysicsSystem> physics_;
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<AdDelivery> ads_;
+    std::unique_ptr<RenderSystem> render_;
     std::unique_ptr<ScriptDriver> driver_;
     std::unique_ptr<std::ofstream> logFile_;
     int outSink_ = 0, fileSink_ = 0;

@@ -6,6 +6,7 @@
 namespace engine {
 
 class InputSystem;
+class Renderer;
 struct GameOptions;
 
 // What the application needs from the machine it runs on: the player's input, showing a frame, and a
@@ -25,6 +26,8 @@ class Platform {
     virtual void Present() = 0;
     // A PNG of the current frame. False, with the reason, when there is no picture to take.
     virtual bool Screenshot(const std::filesystem::path& file, std::string& error) = 0;
+    // What draws into the window; none without one.
+    virtual Renderer* GetRenderer() { return nullptr; }
 
     // The window backend registers its maker once; until one does, windowed runs are refused. Gives
     // the maker it replaces.

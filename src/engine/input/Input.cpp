@@ -45,6 +45,9 @@ bool Input::GetKeyUp(std::string_view name) {
 float Input::GetAxis(std::string_view name) {
     if (name == "Mouse X") return state_.mouseMotion.x;
     if (name == "Mouse Y") return state_.mouseMotion.y;
+    for (auto& [axis, value] : state_.axes)
+        if (axis == name) return value;
+    if (name.starts_with("gamepad ")) return 0;  // a pad not plugged in, or not moved yet
     // Asked for every frame by whoever misspelt it: said once.
     static std::vector<std::string> warned;
     if (std::find(warned.begin(), warned.end(), name) == warned.end()) {

@@ -28,7 +28,9 @@ struct Finger {
 // in one frame and up in the next, so "went down this frame" is never lost.
 // The axes "Mouse X" and "Mouse Y" are the pointer's movement during the last frame, x right and y up,
 // in mouse units: the window feeds one unit per ten pixels, the script driver's "mouse DX DY" gives
-// them directly.
+// them directly. A gamepad's sticks and triggers are the axes "gamepad leftx", "gamepad lefty",
+// "gamepad rightx", "gamepad righty" (-1..1, y down as the pad reports it), "gamepad triggerleft" and
+// "gamepad triggerright" (0..1); its buttons are keys named "gamepad a", "gamepad start", ...
 class Input {
   public:
     static constexpr int kMouseFinger = -1;
@@ -42,9 +44,13 @@ class Input {
     static bool GetKeyUp(std::string_view name);    // came up this frame
     static bool AnyKeyDown() { return state_.anyKeyDown; }
 
-    // "Mouse X" or "Mouse Y"; another name reads 0, with a warning the first time it is asked for.
+    // "Mouse X", "Mouse Y" or a gamepad axis; another name reads 0, with a warning the first time.
     static float GetAxis(std::string_view name);
     static glm::vec2 MousePosition() { return state_.mousePosition; }
+    // Asks the window to hold the pointer and report only its movement (for looking with the mouse);
+    // a run without a window ignores it.
+    static void LockPointer(bool locked) { state_.pointerLocked = locked; }
+    static bool PointerLocked() { return state_.pointerLocked; }
 
   private:
     friend class InputSystem;
@@ -57,7 +63,9 @@ class Input {
         std::vector<KeyState> keys;
         glm::vec2 mouseMotion{0};
         glm::vec2 mousePosition{0};
+        std::vector<std::pair<std::string, float>> axes;  // the gamepad's, as last reported
         bool anyKeyDown = false;
+        bool pointerLocked = false;
     };
     static const KeyState* FindKey(std::string_view name);
 

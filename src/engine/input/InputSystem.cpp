@@ -76,6 +76,15 @@ bool InputSystem::SameSource(const Fed& a, const Fed& b) const {
     return aKey ? a.key == b.key : a.finger == b.finger;
 }
 
+void InputSystem::SetAxis(std::string_view name, float value) {
+    for (auto& [axis, held] : Input::state_.axes)
+        if (axis == name) {
+            held = value;
+            return;
+        }
+    Input::state_.axes.emplace_back(std::string(name), value);
+}
+
 void InputSystem::Apply(const Fed& fed) {
     auto& state = Input::state_;
     EventSystem* events = EventSystem::Current();

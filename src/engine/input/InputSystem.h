@@ -30,6 +30,8 @@ class InputSystem : public FrameSystem {
     void KeyUp(std::string_view name);
     // Relative movement for the "Mouse X" and "Mouse Y" axes, in mouse units; adds up until the frame.
     void MouseMove(glm::vec2 motion);
+    // A gamepad axis, held at its value until the pad reports another.
+    void SetAxis(std::string_view name, float value);
 
     // The pointer itself. Without a touch screen its main button is the finger Input::kMouseFinger.
     void SetHasTouchScreen(bool hasTouchScreen) { hasTouchScreen_ = hasTouchScreen; }

@@ -131,7 +131,7 @@ const GlyphAtlas& Font::AtlasFor(float fontSize) {
     return *atlases.emplace(size, std::move(atlas)).first->second;
 }
 
-const GlyphAtlas& Font::Layout(std::string_view text, float fontSize, const UIRect& rect,
+const GlyphAtlas& Font::Layout(std::string_view text, float fontSize, const PixelRect& rect,
                                HorizontalAlign horizontal, VerticalAlign vertical, bool wrap,
                                std::vector<GlyphQuad>& quads) {
     quads.clear();

@@ -42,7 +42,7 @@ class Font {
 
     // Lays the UTF-8 text out inside the rectangle and returns the atlas its quads refer to. A
     // character the font lacks shows as "?"; bad UTF-8 bytes each show as one "?".
-    const GlyphAtlas& Layout(std::string_view text, float fontSize, const UIRect& rect,
+    const GlyphAtlas& Layout(std::string_view text, float fontSize, const PixelRect& rect,
                              HorizontalAlign horizontal, VerticalAlign vertical, bool wrap,
                              std::vector<GlyphQuad>& quads);
     // The atlas that text of this size is drawn from; sizes past the largest baked one are scaled.

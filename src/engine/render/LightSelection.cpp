@@ -5,7 +5,7 @@
 
 namespace engine {
 
-float LightRelevance(const Light& light, const glm::vec3& cameraPosition) {
+float LightRelevance(const RenderLight& light, const glm::vec3& cameraPosition) {
     float strength = light.intensity * std::max({light.colour.r, light.colour.g, light.colour.b});
     if (!light.enabled || strength <= 0) return 0;
     if (light.type == LightType::Directional) return 1e6f + strength;
@@ -16,7 +16,7 @@ float LightRelevance(const Light& light, const glm::vec3& cameraPosition) {
     return strength / (1 + outside * outside);
 }
 
-void SelectLights(const std::vector<Light>& lights, const glm::vec3& cameraPosition, int limit,
+void SelectLights(const std::vector<RenderLight>& lights, const glm::vec3& cameraPosition, int limit,
                   std::vector<int>& chosen) {
     chosen.clear();
     for (int i = 0; i < int(lights.size()); ++i)

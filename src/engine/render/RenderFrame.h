@@ -17,6 +17,9 @@ namespace engine {
 // - Screen: pixels of the drawable area from its top-left corner, y growing downwards.
 // - Colours: RGBA 0..1 as they look on screen. Lighting works in linear light and converts back, so
 //   a dim scene keeps its detail in the shadows.
+//
+// The types are named apart from the components that fill them (RenderLight from the Light
+// component, RenderUILayer from UILayer), so both can be seen from one source file.
 
 // Made once and cached. Sizes: box a 1 m cube; sphere 1 m across; cylinder and capsule 2 m tall and
 // 1 m across, standing on Y; plane 10 x 10 m in XZ facing +Y; quad 1 x 1 m in XY facing +Z. All are
@@ -49,7 +52,7 @@ struct MeshDraw {
 
 enum class LightType { Directional, Point, Spot };
 
-struct Light {
+struct RenderLight {
     LightType type = LightType::Point;
     glm::vec3 position{0};          // point and spot
     glm::vec3 direction{0, 0, -1};  // where it shines: directional and spot
@@ -80,6 +83,9 @@ struct RenderCamera {
     glm::mat4 view{1};       // world to camera; ViewMatrix() in Projection.h makes it from a pose
     float fieldOfView = 60;  // vertical, degrees; the aspect comes from the drawable size
     float nearPlane = 0.1f, farPlane = 100;
+    // The view holds a reflection (a world of the other handedness seen through it), which turns
+    // every triangle's winding around on screen: the camera pass then keeps the clockwise faces.
+    bool mirrored = false;
 };
 
 // A camera-facing square of `size` metres across, a soft round spot of the colour.
@@ -96,7 +102,7 @@ struct ParticleBatch {
     std::vector<Particle> particles;  // alpha-blended batches are drawn far to near
 };
 
-struct UIRect {
+struct PixelRect {
     float x = 0, y = 0, width = 0, height = 0;  // screen pixels, top-left corner
 };
 
@@ -107,7 +113,7 @@ enum class VerticalAlign { Top, Middle, Bottom };
 // A rectangle (coloured, optionally textured) or a text laid out inside its rectangle.
 struct UIElement {
     UIElementKind kind = UIElementKind::Rectangle;
-    UIRect rect;
+    PixelRect rect;
     glm::vec4 colour{1};
     float alpha = 1;            // multiplier from the enclosing groups (a whole panel fading)
     ProceduralTexture texture;  // rectangle only; the tiling counts repeats across the rectangle
@@ -120,7 +126,7 @@ struct UIElement {
 
 // Layers are drawn by ascending sorting order (equal orders keep their list order), each layer's
 // elements in list order, later ones over earlier ones.
-struct UILayer {
+struct RenderUILayer {
     int sortingOrder = 0;
     std::vector<UIElement> elements;
 };
@@ -129,14 +135,14 @@ struct RenderFrame {
     glm::vec4 clearColour{0, 0, 0, 1};
     RenderCamera camera;
     std::vector<MeshDraw> meshes;
-    std::vector<Light> lights;       // up to kMaxLights are used: the most relevant to the camera
-    glm::vec3 ambientColour{0.04f};  // the light everything gets from nowhere in particular
+    std::vector<RenderLight> lights;  // up to kMaxLights are used: the most relevant to the camera
+    glm::vec3 ambientColour{0.04f};   // the light everything gets from nowhere in particular
     Fog fog;
     ShadowQuality shadows = ShadowQuality::Low;
     float shadowDistance = 30;  // a directional light's shadows reach this far from the camera
     int textureDivisor = 1;     // 1 full, 2 half, 4 quarter ... resolution of procedural textures
     std::vector<ParticleBatch> particles;
-    std::vector<UILayer> ui;
+    std::vector<RenderUILayer> ui;
 
     static constexpr int kMaxLights = 8;
 };

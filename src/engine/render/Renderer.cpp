@@ -284,12 +284,12 @@ void Renderer::DrawShadowMap(const RenderFrame& frame) {
     if (frame.shadows == ShadowQuality::Off) return;
     int slot = -1;
     for (int i = 0; i < int(s.chosenLights.size()) && slot < 0; ++i) {
-        const Light& light = frame.lights[s.chosenLights[i]];
+        const RenderLight& light = frame.lights[s.chosenLights[i]];
         if (light.castsShadows && light.type != LightType::Point && glm::length(light.direction) > 0)
             slot = i;
     }
     if (slot < 0) return;
-    const Light& light = frame.lights[s.chosenLights[slot]];
+    const RenderLight& light = frame.lights[s.chosenLights[slot]];
     const int size = frame.shadows == ShadowQuality::High ? 2048 : 1024;
     const glm::vec3 direction = glm::normalize(light.direction);
     const glm::vec3 up = std::abs(direction.y) > 0.99f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
@@ -357,7 +357,7 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
     float edges[kMaxLights];
     int count = int(s.chosenLights.size());
     for (int i = 0; i < count; ++i) {
-        const Light& light = frame.lights[s.chosenLights[i]];
+        const RenderLight& light = frame.lights[s.chosenLights[i]];
         glm::vec3 direction =
             glm::length(light.direction) > 0 ? glm::normalize(light.direction) : glm::vec3(0, 0, -1);
         glm::vec3 colour = ToLinear(light.colour) * std::max(0.0f, light.intensity);
@@ -407,7 +407,7 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
+    glFrontFace(frame.camera.mirrored ? GL_CW : GL_CCW);
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0 + kAlbedoUnit);
     const GpuMesh* boundMesh = nullptr;
@@ -498,7 +498,7 @@ void Renderer::DrawInterface(const RenderFrame& frame) {
             glm::vec4 colour = element.colour;
             colour.a *= std::clamp(element.alpha, 0.0f, 1.0f);
             if (colour.a <= 0) continue;
-            const UIRect& r = element.rect;
+            const PixelRect& r = element.rect;
             if (element.kind == UIElementKind::Rectangle) {
                 if (r.width <= 0 || r.height <= 0) continue;
                 addQuad({r.x, r.y}, {r.x + r.width, r.y + r.height}, {0, 0}, element.texture.tiling, colour,

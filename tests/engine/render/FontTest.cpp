@@ -59,7 +59,7 @@ TEST(Utf8, DecodesSpanishAndMarksAndReplacesBadBytes) {
 }
 
 TEST_F(FontTest, AlignsInsideTheRectangle) {
-    UIRect rect{100, 50, 400, 200};
+    PixelRect rect{100, 50, 400, 200};
     struct Case {
         HorizontalAlign h;
         VerticalAlign v;
@@ -86,7 +86,7 @@ TEST_F(FontTest, AlignsInsideTheRectangle) {
 }
 
 TEST_F(FontTest, WrapsBetweenWordsAndAtLineBreaks) {
-    UIRect narrow{0, 0, 120, 500};
+    PixelRect narrow{0, 0, 120, 500};
     font->Layout("uno dos tres cuatro", 24, narrow, HorizontalAlign::Left, VerticalAlign::Top, true, quads);
     glm::vec4 wrapped = Bounds(quads);
     EXPECT_LE(wrapped.z, 120 + 1) << "no line crosses the right edge";

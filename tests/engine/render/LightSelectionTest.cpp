@@ -5,8 +5,8 @@
 using namespace engine;
 
 namespace {
-Light Point(glm::vec3 position, float intensity, float range = 5) {
-    Light light;
+RenderLight Point(glm::vec3 position, float intensity, float range = 5) {
+    RenderLight light;
     light.type = LightType::Point;
     light.position = position;
     light.intensity = intensity;
@@ -16,13 +16,13 @@ Light Point(glm::vec3 position, float intensity, float range = 5) {
 }  // namespace
 
 TEST(LightSelection, KeepsTheMostRelevantWithinTheLimit) {
-    std::vector<Light> lights;
+    std::vector<RenderLight> lights;
     for (int i = 0; i < 12; ++i) lights.push_back(Point({float(i) * 10, 0, 0}, 1));  // ever further away
-    Light sun;
+    RenderLight sun;
     sun.type = LightType::Directional;
     sun.intensity = 0.1f;
     lights.push_back(sun);
-    Light off = Point({0, 0, 0}, 100);
+    RenderLight off = Point({0, 0, 0}, 100);
     off.enabled = false;
     lights.push_back(off);
 
@@ -35,7 +35,7 @@ TEST(LightSelection, KeepsTheMostRelevantWithinTheLimit) {
 }
 
 TEST(LightSelection, StrongerLightWinsAtTheSameDistanceAndDarkOnesAreLeftOut) {
-    std::vector<Light> lights = {Point({20, 0, 0}, 1), Point({-20, 0, 0}, 3), Point({0, 0, 0}, 0)};
+    std::vector<RenderLight> lights = {Point({20, 0, 0}, 1), Point({-20, 0, 0}, 3), Point({0, 0, 0}, 0)};
     std::vector<int> chosen;
     SelectLights(lights, {0, 0, 0}, 8, chosen);
     EXPECT_EQ(chosen, (std::vector<int>{1, 0}));

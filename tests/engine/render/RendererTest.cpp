@@ -6,30 +6,14 @@
 
 #include "engine/app/Window.h"
 #include "engine/core/Log.h"
+#include "engine/render/OffscreenPictures.h"
 #include "engine/render/Projection.h"
 #include "engine/render/Renderer.h"
 
 using namespace engine;
+using namespace offscreen;
 
 namespace {
-constexpr int kWidth = 480, kHeight = 270;
-
-std::filesystem::path ScreenshotFolder() {
-    auto folder = std::filesystem::temp_directory_path() / "tocadiscos-render";
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-
-float Luma(const Image& image, int x, int y) {
-    const std::uint8_t* p =
-        image.Pixel(std::clamp(x, 0, image.width - 1), std::clamp(y, 0, image.height - 1));
-    return 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2];
-}
-
-float Luma(const Image& image, glm::vec3 screen) {
-    return Luma(image, int(screen.x), int(screen.y));
-}
-
 glm::mat4 LookAt(glm::vec3 eye, glm::vec3 target) {
     return glm::lookAt(eye, target, glm::vec3(0, 1, 0));
 }
@@ -42,7 +26,7 @@ MeshDraw Mesh(MeshShape shape, glm::vec3 position, glm::vec3 colour, glm::vec3 s
     return draw;
 }
 
-UIElement Rectangle(UIRect rect, glm::vec4 colour, float alpha = 1) {
+UIElement Rectangle(PixelRect rect, glm::vec4 colour, float alpha = 1) {
     UIElement e;
     e.rect = rect;
     e.colour = colour;
@@ -50,7 +34,7 @@ UIElement Rectangle(UIRect rect, glm::vec4 colour, float alpha = 1) {
     return e;
 }
 
-const UIRect kTextRect{40, 200, 400, 40};
+const PixelRect kTextRect{40, 200, 400, 40};
 
 // A dark room: a brick box on a plank floor, a warm bulb, a torch held by the camera, fog, and a
 // HUD panel with a line of text.
@@ -78,13 +62,13 @@ RenderFrame RoomScene(bool withText) {
     frame.meshes.push_back(
         Mesh(MeshShape::Cylinder, {1.6f, 0.5f, -1.2f}, {0.3f, 0.35f, 0.4f}, glm::vec3(0.5f)));
 
-    Light bulbLight;
+    RenderLight bulbLight;
     bulbLight.position = {1.4f, 1.6f, 0.6f};
     bulbLight.colour = {1, 0.75f, 0.45f};
     bulbLight.intensity = 1.6f;
     bulbLight.range = 6;
     frame.lights.push_back(bulbLight);
-    Light torch;
+    RenderLight torch;
     torch.type = LightType::Spot;
     torch.position = {0.3f, 2.0f, 5.3f};
     torch.direction = glm::vec3(-0.4f, 0.5f, 0) - torch.position;
@@ -95,7 +79,7 @@ RenderFrame RoomScene(bool withText) {
     torch.castsShadows = true;
     frame.lights.push_back(torch);
 
-    UILayer hud;
+    RenderUILayer hud;
     hud.elements.push_back(Rectangle({30, 190, 420, 60}, {0, 0, 0, 0.55f}));
     if (withText) {
         UIElement text;
@@ -112,29 +96,9 @@ RenderFrame RoomScene(bool withText) {
     return frame;
 }
 
-// One invisible window and renderer for the whole suite.
-class RendererTest : public ::testing::Test {
+// Plain frames, drawn straight by the renderer.
+class RendererTest : public OffscreenTest {
   protected:
-    static void SetUpTestSuite() {
-        WindowSettings settings;
-        settings.width = kWidth;
-        settings.height = kHeight;
-        settings.vsync = false;
-        window = Window::CreateInvisible(settings).release();
-        if (window) renderer = Renderer::Create().release();
-    }
-    static void TearDownTestSuite() {
-        delete renderer;
-        delete window;
-        renderer = nullptr;
-        window = nullptr;
-    }
-    void SetUp() override {
-        if (!window)
-            GTEST_SKIP() << "neither the offscreen video driver nor a display (xvfb-run) gave a GL context";
-        ASSERT_NE(renderer, nullptr);
-    }
-
     // The picture drawn, also kept as a PNG when named, for a person to look at.
     Image Draw(const RenderFrame& frame, const char* keepAs = nullptr) {
         renderer->Draw(frame, window->DrawableSize());
@@ -146,9 +110,6 @@ class RendererTest : public ::testing::Test {
         window->Swap();
         return image;
     }
-
-    static inline Window* window = nullptr;
-    static inline Renderer* renderer = nullptr;
 };
 }  // namespace
 
@@ -200,7 +161,7 @@ TEST_F(RendererTest, SurfaceIsBrighterNearAPointLight) {
     frame.camera.view = LookAt({0, 4, 5}, {0, 0, 0});
     frame.ambientColour = glm::vec3(0);
     frame.meshes.push_back(Mesh(MeshShape::Plane, {0, 0, 0}, {0.7f, 0.7f, 0.7f}));
-    Light light;
+    RenderLight light;
     light.position = {2, 0.7f, 0};
     light.range = 3;
     frame.lights.push_back(light);
@@ -228,7 +189,7 @@ TEST_F(RendererTest, OverlayRectanglesBlendByTheirAlpha) {
         {{1, 0, 0, 1}, 0.5f, {128, 0, 128}},  // the group's alpha
         {{1, 0, 0, 0.5f}, 0.5f, {64, 0, 191}}, {{1, 0, 0, 1}, 0, {0, 0, 255}}, {{1, 0, 0, 1}, 1, {255, 0, 0}},
     };
-    UILayer layer;
+    RenderUILayer layer;
     for (int i = 0; i < int(std::size(cases)); ++i)
         layer.elements.push_back(
             Rectangle({float(i) * 60 + 10, 10, 50, 50}, cases[i].colour, cases[i].alpha));
@@ -246,7 +207,7 @@ TEST_F(RendererTest, OverlayRectanglesBlendByTheirAlpha) {
 TEST_F(RendererTest, HigherSortingOrderDrawsOnTopWhateverTheListOrder) {
     RenderFrame frame;
     frame.camera.enabled = false;
-    UILayer top, bottom;
+    RenderUILayer top, bottom;
     top.sortingOrder = 5;
     top.elements.push_back(Rectangle({0, 0, 100, 100}, {0, 1, 0, 1}));
     bottom.sortingOrder = 1;
@@ -287,7 +248,7 @@ TEST_F(RendererTest, ShapesAndTexturesFromBadDataAreSkippedOrPlain) {
     MeshDraw plain = Mesh(MeshShape::Box, {0, 0, 0}, {0, 0, 1});
     plain.material.texture.kind = TextureKind(17);
     frame.meshes = {unknown, plain};
-    UILayer layer;
+    RenderUILayer layer;
     layer.elements.push_back(Rectangle({0, 0, 20, 20}, {0, 1, 0, 1}));
     layer.elements[0].texture.kind = TextureKind(-3);
     frame.ui.push_back(layer);
@@ -304,10 +265,10 @@ TEST_F(RendererTest, ShadowsDarkenGroundTheLightCannotReachAndNothingElse) {
     frame.ambientColour = glm::vec3(0.05f);
     frame.meshes.push_back(Mesh(MeshShape::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f}));
     frame.meshes.push_back(Mesh(MeshShape::Box, {0, 0.5f, 0}, {0.8f, 0.8f, 0.8f}));
-    Light sun;
+    RenderLight sun;
     sun.type = LightType::Directional;
     sun.direction = {0.6f, -1, 0};
-    Light lamp;  // from above and to the left, aimed past the box's right side
+    RenderLight lamp;  // from above and to the left, aimed past the box's right side
     lamp.type = LightType::Spot;
     lamp.position = {-3, 5, 0};
     lamp.direction = glm::vec3(0.5f, 0, 0) - lamp.position;
@@ -316,7 +277,7 @@ TEST_F(RendererTest, ShadowsDarkenGroundTheLightCannotReachAndNothingElse) {
     lamp.intensity = 1.5f;
     struct Case {
         const char* name;
-        Light light;
+        RenderLight light;
         glm::vec3 behindTheBox, inTheOpen;
     } cases[] = {
         {"directional", sun, {0.8f, 0, 0}, {-1.5f, 0, 0.5f}},

@@ -1,0 +1,44 @@
+#include "engine/render/Light.h"
+
+#include "engine/render/LiveComponents.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(Light)
+
+void Light::Describe(Describer<Light>& d) {
+    d.Field("lightType", &Light::lightType)
+        .Field("colour", &Light::colour)
+        .Field("intensity", &Light::intensity)
+        .Field("range", &Light::range)
+        .Field("spotAngle", &Light::spotAngle)
+        .Field("castsShadows", &Light::castsShadows);
+}
+
+const std::vector<Light*>& Light::All() {
+    return LiveComponents<Light>::All();
+}
+
+RenderLight Light::ToRenderLight() const {
+    RenderLight light;
+    light.type = lightType;
+    light.position = Owner().Position();
+    light.direction = Owner().Forward();
+    light.colour = colour;
+    light.intensity = intensity;
+    light.range = range;
+    light.spotAngle = spotAngle;
+    light.castsShadows = castsShadows;
+    return light;
+}
+
+void Light::OnEnabled() {
+    LiveComponents<Light>::Add(*this);
+}
+
+void Light::OnDisabled() {
+    LiveComponents<Light>::Remove(*this);
+}
+
+}  // namespace engine

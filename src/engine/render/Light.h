@@ -1,0 +1,34 @@
+#pragma once
+#include <glm/vec3.hpp>
+#include <vector>
+
+#include "engine/render/NamedEnumField.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
+
+namespace engine {
+
+// A lamp: lights from its object's position (point and spot) and along its object's +Z (spot and
+// directional). Switching the component or its object off puts it out.
+class Light : public Component {
+    ENGINE_COMPONENT(Light)
+  public:
+    LightType lightType = LightType::Point;  // "type" names the component in scene files
+    glm::vec3 colour{1};
+    float intensity = 1;
+    float range = 10;           // point and spot: the light fades smoothly to nothing at this distance
+    float spotAngle = 30;       // spot: the full angle of the cone, degrees
+    bool castsShadows = false;  // spot and directional; the most relevant such light gets the one map
+
+    // The enabled lights, in the order they were switched on.
+    static const std::vector<Light*>& All();
+    // This light as the frame takes it, from its object's pose of the moment.
+    RenderLight ToRenderLight() const;
+
+    void OnEnabled() override;
+    void OnDisabled() override;
+    static void Describe(Describer<Light>& d);
+};
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+#include <glm/vec3.hpp>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
+
+// Keyboard, mouse and gamepad for the player on a desktop, beside the on-screen controls, which keep
+// working as they are: W A S D or the arrows (or the left stick) add to the move vector, Shift (or the
+// left shoulder) runs, Space (or A) jumps, C (or B) toggles crouching, the mouse (or the right stick)
+// looks through the camera's mouse path, Escape (or Start) pauses and goes on. While the player uses
+// them the on-screen controls hide and the pointer is held by the window; a touch brings the
+// on-screen controls back.
+class FP_DesktopInput : public engine::Component {
+    ENGINE_COMPONENT(FP_DesktopInput)
+  public:
+    engine::Ref<engine::SceneObject> touchControls;  // the root of the on-screen controls
+
+    bool inUse = false;  // the last input came from the keyboard, the mouse or a gamepad
+    bool crouchToggle = false;
+    bool paused = false;
+
+    glm::vec3 Move() const;
+    bool Run() const;
+    bool Jump() const;
+    bool Crouch() const { return crouchToggle; }
+    void SetPaused(bool pause);
+
+    void OnFrame() override;
+    void OnDisabled() override;
+    static void Describe(engine::Describer<FP_DesktopInput>& d);
+
+  private:
+    void Use(bool desktop);
+};
