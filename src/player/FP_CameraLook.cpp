@@ -59,6 +59,7 @@ void FP_CameraLook::Describe(Describer<FP_CameraLook>& d) {
         .Field("isTurning", &FP_CameraLook::isTurning)
         .Field("headBob", &FP_CameraLook::headBob)
         .Field("estoyMuerto", &FP_CameraLook::estoyMuerto)
+        .Field("sceneLight", &FP_CameraLook::sceneLight)
         .Field("caeSonido", &FP_CameraLook::caeSonido)
         .Field("lookAt", &FP_CameraLook::lookAt)
         .Field("sensitivity", &FP_CameraLook::sensitivity)
@@ -128,6 +129,7 @@ void FP_CameraLook::OnStarted() {
     playerInput = GetComponent<FP_Input>();
     pasosScript = GetComponent<FP_Footsteps>();
     fadeController = World::Current().FindFirst<FadeControllerDEMO2>();
+    if (World::Current().ActiveScene().Name() == "Escena2" && sceneLight) sceneLight->SetEnabled(true);
     if (!PlayerHead)
         Log::Warning("FP_CameraLook on " + owner.Path() + " has no PlayerHead: the view cannot pitch.");
     if (headBob.MainCamera) originalLocalPos = headBob.MainCamera->LocalPosition();

@@ -6,6 +6,7 @@
 
 #include "engine/audio/SoundClip.h"
 #include "engine/audio/SoundEmitter.h"
+#include "engine/render/Light.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/TypeRegistry.h"
 #include "fade/FadeControllerDEMO2.h"
@@ -46,7 +47,8 @@ class FP_CameraLook : public engine::Component {
     float rotationY = 0;  // current pitch, degrees
     bool isTurning = false;
     HeadBob headBob;
-    bool estoyMuerto = false;  // dead for the rest of the level
+    bool estoyMuerto = false;               // dead for the rest of the level
+    engine::Ref<engine::Light> sceneLight;  // switched on at start in the level "Escena2"
     std::shared_ptr<const engine::SoundClip> caeSonido;
 
     // A monster came into view: the look stops while the body turns toward it.

@@ -124,6 +124,21 @@ TEST_F(StoredSensitivity, LeavesTheSceneValueWhenNothingIsStored) {
     EXPECT_EQ(look->LookSensitivity, 2.5f);
 }
 
+struct SceneLight : PlayerLevel, ::testing::WithParamInterface<std::pair<const char*, bool>> {
+    SceneLight() : PlayerLevel(GetParam().first) {}
+};
+
+TEST_P(SceneLight, IsSwitchedOnAtStartOnlyInTheSceneNamedEscena2) {
+    auto* lamp = world.FindPath("/Lamp")->GetComponent<Light>();
+    EXPECT_FALSE(lamp->Enabled());
+    Frames(1);
+    EXPECT_EQ(lamp->Enabled(), GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, SceneLight,
+                         ::testing::Values(std::pair{"Escena2", true}, std::pair{"Escena3", false},
+                                           std::pair{"escena2", false}, std::pair{"Escena2 ", false}));
+
 TEST_F(CameraLook, WithoutControlThereIsNoLookButTheHeadStillBobs) {
     motion->canControl = false;
     HoldStick({0, kStickReach});

@@ -44,8 +44,8 @@ struct PlayerLevel : FlowWorld {
     static constexpr float kStickReach = 130;
     enum Finger { kStickFinger = 1, kButtonFinger = 2, kLookFinger = 3 };
 
-    explicit PlayerLevel(const std::string& sceneName = kLevel, const std::string& playerExtra = "") {
-        WriteScene(sceneName, SceneText(playerExtra));
+    explicit PlayerLevel(const std::string& sceneName = kLevel) {
+        WriteScene(sceneName, kSceneText);
         EXPECT_TRUE(scenes.LoadNow(sceneName));
         Box("Floor", {0, -0.5f, 0}, {400, 1, 400});
         player = world.FindPath("/Player");
@@ -64,9 +64,9 @@ struct PlayerLevel : FlowWorld {
         world.Frame(kFrame);
     }
 
-    static std::string SceneText(const std::string& playerExtra) {
-        return R"({ "objects": [
+    static constexpr const char* kSceneText = R"({ "objects": [
   { "name": "Transition", "components": [ { "type": "FadeControllerDEMO2", "fadeInDuration": 0.1 } ] },
+  { "name": "Lamp", "components": [ { "type": "Light", "enabled": false } ] },
   { "name": "Controls",
     "components": [ { "type": "UILayer", "referenceResolution": [640, 360] },
                     { "type": "UIRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] } ],
@@ -113,17 +113,15 @@ struct PlayerLevel : FlowWorld {
           "runButton": "/Controls/Run:FP_Button", "jumpButton": "/Controls/Jump:FP_Button",
           "crouchButton": "/Controls/Crouch:FP_Button", "shotButton": "/Controls/Shot:FP_Button" } },
       { "type": "FP_Controller" },
-      { "type": "FP_CameraLook", "PlayerHead": "/Player/Head",
+      { "type": "FP_CameraLook", "PlayerHead": "/Player/Head", "sceneLight": "/Lamp:Light",
         "headBob": { "MainCamera": "/Player/Head/Camera" } },
       { "type": "FP_FastTurn", "leftTurn": "/Controls/TurnLeft:Button", "rightTurn": "/Controls/TurnRight:Button" },
       { "type": "FP_Footsteps" },
-      { "type": "SoundEmitter" } )" +
-               playerExtra + R"( ],
+      { "type": "SoundEmitter" } ],
     "children": [ { "name": "Head", "position": [0, 0.75, 0],
                     "children": [ { "name": "Camera", "position": [0, 0, 0.1] } ] },
                   { "name": "PuntoMueve", "position": [0, 0, 1.2] } ] }
 ] })";
-    }
 
     engine::SceneObject* Box(const std::string& name, glm::vec3 centre, glm::vec3 size,
                              glm::vec3 eulerDegrees = glm::vec3(0), bool trigger = false) {
