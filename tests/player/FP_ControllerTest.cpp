@@ -211,34 +211,32 @@ TEST_F(CharacterMotion, AJumpLiftsTheBodyByJumpForceTimesTheStepInItsStep) {
     EXPECT_NEAR(move.y, -20 * kStep * kStep, 1e-5);
 }
 
-TEST_F(CharacterMotion, AHeldJumpJumpsAgainOneGroundedStepAfterEachLanding) {
-    HoldButton("/Controls/Jump");
+// With the jump button held for 200 steps: the steps in which the body left the ground and landed.
+struct HeldJump : CharacterMotion {
     std::vector<int> takeOffs, landings;
-    bool wasGrounded = true;
-    for (int step = 0; step < 200; ++step) {
-        Steps(1);
-        bool grounded = motion->IsGrounded();
-        if (wasGrounded && !grounded) takeOffs.push_back(step);
-        if (!wasGrounded && grounded) landings.push_back(step);
-        wasGrounded = grounded;
+    void HoldJumpFor200Steps() {
+        HoldButton("/Controls/Jump");
+        bool wasGrounded = true;
+        for (int step = 0; step < 200; ++step) {
+            Steps(1);
+            bool grounded = motion->IsGrounded();
+            if (wasGrounded && !grounded) takeOffs.push_back(step);
+            if (!wasGrounded && grounded) landings.push_back(step);
+            wasGrounded = grounded;
+        }
     }
+};
+
+TEST_F(HeldJump, JumpsAgainOneGroundedStepAfterEachLanding) {
+    HoldJumpFor200Steps();
     ASSERT_GE(takeOffs.size(), 3u);
     ASSERT_GE(landings.size(), 2u);
     for (std::size_t i = 0; i + 1 < takeOffs.size(); ++i) EXPECT_EQ(takeOffs[i + 1], landings[i] + 2) << i;
 }
 
-TEST_F(CharacterMotion, TheJumpCounterMustReachTheAntiBunnyHopFactor) {
+TEST_F(HeldJump, WaitsForTheCounterToReachTheAntiBunnyHopFactor) {
     SetField(*motion, "antiBunnyHopFactor", "10");
-    HoldButton("/Controls/Jump");
-    std::vector<int> takeOffs, landings;
-    bool wasGrounded = true;
-    for (int step = 0; step < 200; ++step) {
-        Steps(1);
-        bool grounded = motion->IsGrounded();
-        if (wasGrounded && !grounded) takeOffs.push_back(step);
-        if (!wasGrounded && grounded) landings.push_back(step);
-        wasGrounded = grounded;
-    }
+    HoldJumpFor200Steps();
     ASSERT_GE(takeOffs.size(), 2u);
     EXPECT_EQ(takeOffs[1], landings[0] + 11);
 }
