@@ -8,10 +8,10 @@
 #include "engine/audio/SoundEmitter.h"
 #include "engine/render/Light.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/FieldTraits.h"
 #include "engine/scene/TypeRegistry.h"
 #include "fade/FadeControllerDEMO2.h"
 #include "player/FP_Input.h"
-#include "player/RotationField.h"
 
 class FP_Controller;
 class FP_Footsteps;

@@ -2,9 +2,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/FieldTraits.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Button.h"
-#include "player/RotationField.h"
 
 // The quick turn: a button (or the key Q or E) turns the scene object by a fixed angle about its own
 // up axis, at a steady rate. A new turn during a turn starts from the rotation reached so far.
