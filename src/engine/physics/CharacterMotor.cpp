@@ -187,7 +187,7 @@ CollisionFlags CharacterMotor::Move(const glm::vec3& displacement, float dt) {
 }
 
 CollisionFlags CharacterMotor::MoveWithStep(glm::vec3& position, const glm::vec3& displacement, bool stepUp,
-                                           bool& stepFailed) {
+                                            bool& stepFailed) {
     CollisionFlags flags;
     glm::vec3 start = position;
     float rise = std::max(displacement.y, 0.0f);
@@ -212,8 +212,8 @@ CollisionFlags CharacterMotor::MoveWithStep(glm::vec3& position, const glm::vec3
     return flags;
 }
 
-CharacterMotor::PassResult CharacterMotor::Slide(glm::vec3& position, const glm::vec3& displacement, Pass pass,
-                                               CollisionFlags& flags) {
+CharacterMotor::PassResult CharacterMotor::Slide(glm::vec3& position, const glm::vec3& displacement,
+                                                 Pass pass, CollisionFlags& flags) {
     PassResult result;
     glm::vec3 remaining = displacement;
     glm::vec3 lastNormal(0.0f);
@@ -262,7 +262,7 @@ CharacterMotor::PassResult CharacterMotor::Slide(glm::vec3& position, const glm:
 }
 
 bool CharacterMotor::Sweep(const glm::vec3& position, const glm::vec3& direction, float length,
-                          SweepHit& hit) {
+                           SweepHit& hit) {
     const ColliderSlot& slot = *m_backend.Find(m_collider);
     btVector3 from = ToBullet(position + m_center);
     btVector3 to = from + ToBullet(direction) * length;
@@ -352,7 +352,8 @@ void CharacterMotor::SetCenter(const glm::vec3& center) {
 }
 
 void CharacterMotor::SetSlopeLimit(float degrees) {
-    m_slopeLimit = std::clamp(std::isfinite(degrees) ? degrees : CharacterMotorDesc{}.slopeLimit, 0.0f, 90.0f);
+    m_slopeLimit =
+        std::clamp(std::isfinite(degrees) ? degrees : CharacterMotorDesc{}.slopeLimit, 0.0f, 90.0f);
     // A hair of slack so that ground exactly at the limit still counts as walkable.
     m_minWalkableNormalY = std::cos(glm::radians(m_slopeLimit)) - 1e-4f;
 }

@@ -46,6 +46,10 @@ void CapsuleCollider::Shape(ColliderDesc& desc) const {
     desc.height = glm::max(height * s.y, 2 * desc.radius);
 }
 
+void Collider::SetMovingBody(RigidBody* body) {
+    movingBody_ = body;
+}
+
 RigidBody* Collider::AttachedBody() const {
     return Owner().GetComponent<RigidBody>();
 }
@@ -93,7 +97,9 @@ void Collider::OnDisabled() {
 
 void Collider::SyncToPhysics() {
     // Only a move of the object since the last step reaches the world: still colliders cost a compare.
+    if (Owner().TransformVersion() == syncedVersion_) return;
     glm::vec3 position = Owner().Position();
+    syncedVersion_ = Owner().TransformVersion();
     glm::quat rotation = Owner().Rotation();
     if (position == syncedPosition_ && rotation == syncedRotation_) return;
     syncedPosition_ = position;
@@ -102,13 +108,14 @@ void Collider::SyncToPhysics() {
 }
 
 void Collider::SyncFromPhysics() {
-    RigidBody* body = AttachedBody();
+    RigidBody* body = movingBody_.Get();
     if (!body || !body->IsAttached() || body->isKinematic) return;
     Pose pose = PhysicsSystem::Current()->Physics().ColliderPose(id_);
     Owner().SetPosition(pose.position);
     Owner().SetRotation(pose.rotation);
     syncedPosition_ = Owner().Position();
     syncedRotation_ = Owner().Rotation();
+    syncedVersion_ = Owner().TransformVersion();
 }
 
 }  // namespace engine

@@ -21,6 +21,8 @@ class Collider : public Component {
     ColliderId Id() const { return id_; }
     std::uint64_t Key() const { return key_; }
     RigidBody* AttachedBody() const;
+    // The body that moves this collider, told by the body itself when it attaches and leaves.
+    void SetMovingBody(RigidBody* body);
     // Takes in changed shape fields (size, radius, trigger flag, layer) by making the collider anew.
     void Rebuild();
 
@@ -40,6 +42,8 @@ class Collider : public Component {
     std::uint64_t key_ = 0;
     glm::vec3 syncedPosition_{0.0f};
     glm::quat syncedRotation_{1, 0, 0, 0};
+    std::uint64_t syncedVersion_ = ~std::uint64_t(0);
+    Ref<RigidBody> movingBody_;
 };
 
 class BoxCollider : public Collider {

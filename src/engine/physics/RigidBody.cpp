@@ -32,12 +32,12 @@ ColliderId RigidBody::Body() const {
 void RigidBody::Attach(Collider& collider) {
     PhysicsWorld* physics = Physics();
     if (!physics || !collider.Id().IsSet()) return;
-    if (physics->HasRigidBody(collider.Id())) {
-        attached_ = collider.Id();
-        return;
+    if (!physics->HasRigidBody(collider.Id())) {
+        RigidBodyDesc desc{mass, isKinematic, useGravity, detectCollisions};
+        if (!physics->AddRigidBody(collider.Id(), desc)) return;
     }
-    RigidBodyDesc desc{mass, isKinematic, useGravity, detectCollisions};
-    if (physics->AddRigidBody(collider.Id(), desc)) attached_ = collider.Id();
+    attached_ = collider.Id();
+    collider.SetMovingBody(this);
 }
 
 void RigidBody::OnEnabled() {
@@ -47,6 +47,7 @@ void RigidBody::OnEnabled() {
 
 void RigidBody::OnDisabled() {
     if (PhysicsWorld* physics = Physics(); physics && Body().IsSet()) physics->RemoveRigidBody(Body());
+    if (Collider* collider = Owner().GetComponent<Collider>()) collider->SetMovingBody(nullptr);
     attached_ = {};
 }
 

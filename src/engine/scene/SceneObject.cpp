@@ -59,8 +59,11 @@ SceneObject& SceneObject::Root() {
 // --- transform ---
 
 void SceneObject::MarkTransformDirty() {
-    if (worldDirty_) return;  // a dirty object's whole subtree is dirty already
+    // A dirty object's whole subtree is dirty already, and each of them changed version when it
+    // became dirty: reading a pose cleans it, so a follower that read it since saw that version.
+    if (worldDirty_) return;
     worldDirty_ = true;
+    transformVersion_ = ++transformChanges_;
     for (auto& child : children_) child->MarkTransformDirty();
 }
 

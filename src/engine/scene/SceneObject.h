@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -58,6 +59,9 @@ class SceneObject : public Object {
     glm::vec3 Right() const;
     glm::vec3 Up() const;
     const glm::mat4& WorldMatrix() const;
+    // Grows whenever the world pose may have changed (this object or one above it moved), so a
+    // follower can tell in one compare whether to look again.
+    std::uint64_t TransformVersion() const { return transformVersion_; }
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
     glm::vec3 TransformDirection(const glm::vec3& local) const;
@@ -120,6 +124,8 @@ class SceneObject : public Object {
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 world_{1.0f};
     mutable bool worldDirty_ = true;
+    std::uint64_t transformVersion_ = 0;
+    static inline std::uint64_t transformChanges_ = 0;
     SceneObject* parent_ = nullptr;
     Scene* scene_ = nullptr;  // roots only
     std::vector<std::unique_ptr<SceneObject>> children_;
