@@ -118,3 +118,20 @@ TEST_F(WindowedGame, TheGameOverSceneIsShownAfterTheTransition) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(WindowedGame, TheTestLevelIsDarkButTheWayAheadIsLit) {
+    if (!Run("call :FadeControllerDEMO2.FadeAndLoadScene Escena1 0.1 False\nwait-scene Escena1\nwait 1.5\n"
+             "screenshot " +
+             (folder / "level.png").string() + "\n")) {
+        if (output.find("cannot open a window") != std::string::npos) GTEST_SKIP() << output;
+        FAIL() << output;
+    }
+    Picture level = Shot("level.png");
+    ASSERT_GT(level.width, 0) << output;
+    EXPECT_GT(level.Spread(), 5.0f);
+    // The floor ahead, under the lamp and the light carried with the camera, reads against the dark.
+    EXPECT_GT(level.Mean(0.35f, 0.65f, 0.65f, 0.95f), 20.0f);
+    EXPECT_LT(level.Mean(0.3f, 0.3f, 0.5f, 0.5f), level.Mean(0.35f, 0.65f, 0.65f, 0.95f));
+}
+}  // namespace
