@@ -33,9 +33,11 @@ void UILayer::OnDisabled() {
 
 const std::vector<UILayer*>& UILayer::Sorted() {
     auto& live = Live();
-    // The order changes rarely (a fade moving its layer); a stable insertion sort on a sorted list is cheap.
-    std::stable_sort(live.begin(), live.end(),
-                     [](UILayer* a, UILayer* b) { return a->sortingOrder < b->sortingOrder; });
+    // Asked every frame, and the order changes rarely (a fade moving its layer): an insertion sort of an
+    // almost sorted list, in place and stable, costs a pass and allocates nothing.
+    for (std::size_t i = 1; i < live.size(); ++i)
+        for (std::size_t j = i; j > 0 && live[j - 1]->sortingOrder > live[j]->sortingOrder; --j)
+            std::swap(live[j - 1], live[j]);
     return live;
 }
 
