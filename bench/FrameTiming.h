@@ -1,6 +1,8 @@
 #pragma once
 // What the drawing benchmarks share: wall time, and frames timed to their completion.
 #include <chrono>
+#include <cstdio>
+#include <memory>
 
 #include "engine/app/Window.h"
 #include "engine/render/Image.h"
@@ -12,6 +14,18 @@ using Clock = std::chrono::steady_clock;
 
 inline double Milliseconds(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The 1280 x 720 invisible window both drawing benchmarks draw into, vertical sync off; null, said
+// on standard output, when the machine gives no GL context.
+inline std::unique_ptr<engine::Window> OpenWindow() {
+    engine::WindowSettings settings;
+    settings.width = 1280;
+    settings.height = 720;
+    settings.vsync = false;
+    auto window = engine::Window::CreateInvisible(settings);
+    if (!window) std::printf("no GL context: neither the offscreen video driver nor a display gave one\n");
+    return window;
 }
 
 // Milliseconds a frame over `count` frames, each drawn by `drawOne` and swapped. The picture is read

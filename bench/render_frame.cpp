@@ -51,15 +51,8 @@ RenderFrame BusyScene() {
 
 int main() {
     auto start = Clock::now();
-    WindowSettings settings;
-    settings.width = 1280;
-    settings.height = 720;
-    settings.vsync = false;
-    auto window = Window::CreateInvisible(settings);
-    if (!window) {
-        std::printf("no GL context: neither the offscreen video driver nor a display gave one\n");
-        return 1;
-    }
+    auto window = bench::OpenWindow();
+    if (!window) return 1;
     auto opened = Clock::now();
     auto renderer = Renderer::Create();
     if (!renderer) return 1;

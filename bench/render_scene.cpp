@@ -154,15 +154,8 @@ int main() {
     world.Frame(1.0f / 60);
     double levelOnly = ResidentMegabytes();
 
-    WindowSettings settings;
-    settings.width = 1280;
-    settings.height = 720;
-    settings.vsync = false;
-    auto window = Window::CreateInvisible(settings);
-    if (!window) {
-        std::printf("no GL context: neither the offscreen video driver nor a display gave one\n");
-        return 1;
-    }
+    auto window = bench::OpenWindow();
+    if (!window) return 1;
     double withContext = ResidentMegabytes();
     auto renderer = Renderer::Create();
     if (!renderer) return 1;

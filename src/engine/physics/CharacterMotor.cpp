@@ -40,15 +40,21 @@ struct SweepHit {
 
 namespace {
 
+// Whether a broadphase candidate is a solid other than the capsule itself: what every search of the
+// capsule's own looks for.
+bool IsOtherSolid(const PhysicsBackend& backend, const btCollisionObject* self, btBroadphaseProxy* proxy) {
+    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const ColliderSlot* slot = backend.SlotOf(object);
+    return object != self && slot && slot->Solid();
+}
+
 // The nearest solid that a capsule sweep runs into, itself and triggers left out.
 struct CapsuleSweep : NearestSweep {
     CapsuleSweep(const PhysicsBackend& backend, const btCollisionObject* self, const btVector3& direction)
         : NearestSweep(direction, kClosingDot, true), backend(backend), self(self) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const ColliderSlot* slot = backend.SlotOf(object);
-        return object != self && slot && slot->Solid();
+        return IsOtherSolid(backend, self, proxy);
     }
 
     const PhysicsBackend& backend;
@@ -89,9 +95,7 @@ struct GroundRay : btCollisionWorld::ClosestRayResultCallback {
         : ClosestRayResultCallback(from, to), backend(backend), self(self) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const ColliderSlot* slot = backend.SlotOf(object);
-        return object != self && slot && slot->Solid();
+        return IsOtherSolid(backend, self, proxy);
     }
 
     const PhysicsBackend& backend;
