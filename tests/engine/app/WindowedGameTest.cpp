@@ -63,7 +63,8 @@ class WindowedGame : public ::testing::Test {
         // unloaded itself, with no trace left of whose they were; the game's own leaks are checked by
         // every headless run, so here the leak check is off.
         const char* asan = std::getenv("ASAN_OPTIONS");
-        std::string sanitizer = asan ? "ASAN_OPTIONS=" + std::string(asan) + ":detect_leaks=0 " : "";
+        std::string sanitizer =
+            "ASAN_OPTIONS=" + (asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0 ";
         std::string command = sanitizer + "SDL_VIDEODRIVER=offscreen " + std::string(TOCADISCOS_TEST_BINARY) +
                               " --fps 60 --data-dir " + (folder / "data").string() + " --script " +
                               (folder / "script.txt").string() + " > " + (folder / "out.txt").string() +
