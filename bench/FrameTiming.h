@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "engine/app/Window.h"
+#include "engine/app/sdl/Window.h"
 #include "engine/render/Image.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/gl/Renderer.h"
 
 namespace bench {
 

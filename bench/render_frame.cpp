@@ -5,8 +5,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "FrameTiming.h"
-#include "engine/app/Window.h"
-#include "engine/render/Renderer.h"
+#include "engine/app/sdl/Window.h"
+#include "engine/render/gl/Renderer.h"
 
 using namespace engine;
 using bench::Clock;

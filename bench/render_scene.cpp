@@ -12,14 +12,14 @@
 #include <string>
 
 #include "FrameTiming.h"
-#include "engine/app/Window.h"
+#include "engine/app/sdl/Window.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsQuality.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/gl/Renderer.h"
 #include "engine/render/SceneLighting.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UIGraphic.h"

@@ -14,7 +14,7 @@
 #include "engine/app/ScriptDriver.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullSoundDevice.h"
-#include "engine/audio/OpenALSoundDevice.h"
+#include "engine/audio/openal/OpenALSoundDevice.h"
 #include "engine/core/Assets.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"

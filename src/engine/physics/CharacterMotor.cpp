@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
-#include "engine/physics/PhysicsBackend.h"
+#include "engine/physics/bullet/PhysicsBackend.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/gl/Renderer.h"
 #include "engine/render/SceneLighting.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"

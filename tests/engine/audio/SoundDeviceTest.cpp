@@ -5,8 +5,8 @@
 #include <numbers>
 
 #include "engine/audio/NullSoundDevice.h"
-#include "engine/audio/OpenALLoopback.h"
-#include "engine/audio/OpenALSoundDevice.h"
+#include "engine/audio/openal/OpenALLoopback.h"
+#include "engine/audio/openal/OpenALSoundDevice.h"
 #include "engine/core/Log.h"
 
 using namespace engine;

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Font.h"
 #include "engine/render/ProceduralTexture.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/gl/Renderer.h"
 
 using namespace engine;
 

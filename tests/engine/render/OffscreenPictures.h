@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <glm/vec3.hpp>
 
-#include "engine/app/Window.h"
+#include "engine/app/sdl/Window.h"
 #include "engine/render/Image.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/gl/Renderer.h"
 
 namespace offscreen {
 

@@ -4,11 +4,11 @@
 #include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/app/Window.h"
+#include "engine/app/sdl/Window.h"
 #include "engine/core/Log.h"
 #include "engine/render/OffscreenPictures.h"
 #include "engine/render/Projection.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/gl/Renderer.h"
 
 using namespace engine;
 using namespace offscreen;

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "engine/app/Window.h"
+#include "engine/app/sdl/Window.h"
 #include "engine/core/Log.h"
 
 using namespace engine;

@@ -1,4 +1,4 @@
-#include "engine/render/GpuMesh.h"
+#include "engine/render/gl/GpuMesh.h"
 
 #include <epoxy/gl.h>
 

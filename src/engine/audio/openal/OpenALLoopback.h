@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/audio/OpenALSoundDevice.h"
+#include "engine/audio/openal/OpenALSoundDevice.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/Renderer.h"
+#include "engine/render/gl/Renderer.h"
 
 #include <SDL2/SDL_video.h>
 #include <epoxy/gl.h>
@@ -15,14 +15,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Font.h"
-#include "engine/render/GpuMesh.h"
+#include "engine/render/gl/GpuMesh.h"
 #include "engine/render/LightSelection.h"
-#include "engine/render/NewTexture.h"
+#include "engine/render/gl/NewTexture.h"
 #include "engine/render/ProceduralTexture.h"
 #include "engine/render/Projection.h"
-#include "engine/render/ShaderProgram.h"
-#include "engine/render/Shaders.h"
-#include "engine/render/ShadowMap.h"
+#include "engine/render/gl/ShaderProgram.h"
+#include "engine/render/gl/Shaders.h"
+#include "engine/render/gl/ShadowMap.h"
 
 namespace engine {
 

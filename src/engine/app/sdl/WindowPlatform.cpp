@@ -1,7 +1,7 @@
-#include "engine/app/WindowPlatform.h"
+#include "engine/app/sdl/WindowPlatform.h"
 
 #include "engine/app/GameOptions.h"
-#include "engine/app/Window.h"
+#include "engine/app/sdl/Window.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -10,7 +10,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/GraphicsQuality.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/gl/Renderer.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/audio/OpenALLoopback.h"
+#include "engine/audio/openal/OpenALLoopback.h"
 
 #include <AL/alc.h>
 #include <AL/alext.h>

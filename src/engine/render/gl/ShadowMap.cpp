@@ -1,9 +1,9 @@
-#include "engine/render/ShadowMap.h"
+#include "engine/render/gl/ShadowMap.h"
 
 #include <epoxy/gl.h>
 
 #include "engine/core/Log.h"
-#include "engine/render/NewTexture.h"
+#include "engine/render/gl/NewTexture.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/NewTexture.h"
+#include "engine/render/gl/NewTexture.h"
 
 #include <epoxy/gl.h>
 

@@ -1,4 +1,4 @@
-#include "engine/physics/PhysicsBackend.h"
+#include "engine/physics/bullet/PhysicsBackend.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 

@@ -1,4 +1,4 @@
-#include "engine/audio/OpenALSoundDevice.h"
+#include "engine/audio/openal/OpenALSoundDevice.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
