@@ -15,11 +15,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Font.h"
-#include "engine/render/gl/GpuMesh.h"
 #include "engine/render/LightSelection.h"
-#include "engine/render/gl/NewTexture.h"
 #include "engine/render/ProceduralTexture.h"
 #include "engine/render/Projection.h"
+#include "engine/render/gl/GpuMesh.h"
+#include "engine/render/gl/NewTexture.h"
 #include "engine/render/gl/ShaderProgram.h"
 #include "engine/render/gl/Shaders.h"
 #include "engine/render/gl/ShadowMap.h"
