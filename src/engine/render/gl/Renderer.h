@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/GraphicsContext.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderFrame.h"
 
@@ -14,9 +15,10 @@ class Renderer {
   public:
     static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-    // Null, with the reason logged, when the shaders cannot be built. A missing font is logged and
-    // only texts go undrawn.
-    static std::unique_ptr<Renderer> Create(const std::string& fontPath = kDefaultFont);
+    // Null, with the reason logged, when the context is not current or the shaders cannot be built. A
+    // missing font is logged and only texts go undrawn.
+    static std::unique_ptr<Renderer> Create(const GraphicsContext& context,
+                                            const std::string& fontPath = kDefaultFont);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
