@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "player/FP_Input.h"
 
@@ -69,9 +70,15 @@ void FP_DesktopInput::SetPaused(bool pause) {
     Input::LockPointer(inUse && !pause);
 }
 
+void FP_DesktopInput::OnEnabled() {
+    engine::InputSystem* input = engine::InputSystem::Current();
+    if (!input || fingerListener_) return;
+    fingerListener_ = input->AddFingerListener([self = engine::Ref<FP_DesktopInput>(this)](int) {
+        if (FP_DesktopInput* desktop = self.Get()) desktop->Use(false);
+    });
+}
+
 void FP_DesktopInput::OnFrame() {
-    for (const auto& finger : Input::Fingers())
-        if (finger.id >= 0 && finger.phase == engine::FingerPhase::Began) Use(false);
     bool keyed = false;
     for (const char* key : kDesktopKeys) keyed |= Input::GetKeyDown(key);
     bool moved = Input::GetAxis("Mouse X") != 0 || Input::GetAxis("Mouse Y") != 0 ||
@@ -83,5 +90,8 @@ void FP_DesktopInput::OnFrame() {
 }
 
 void FP_DesktopInput::OnDisabled() {
+    if (engine::InputSystem* input = engine::InputSystem::Current(); input && fingerListener_)
+        input->RemoveFingerListener(fingerListener_);
+    fingerListener_ = 0;
     Input::LockPointer(false);
 }

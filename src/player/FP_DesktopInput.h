@@ -9,7 +9,7 @@
 // left shoulder) runs, Space (or A) jumps, C (or B) toggles crouching, the mouse (or the right stick)
 // looks through the camera's mouse path, Escape (or Start) pauses and goes on. While the player uses
 // them the on-screen controls hide and the pointer is held by the window; a touch brings the
-// on-screen controls back.
+// on-screen controls back as it comes down, so that touch already works them.
 class FP_DesktopInput : public engine::Component {
     ENGINE_COMPONENT(FP_DesktopInput)
   public:
@@ -25,10 +25,12 @@ class FP_DesktopInput : public engine::Component {
     bool Crouch() const { return crouchToggle; }
     void SetPaused(bool pause);
 
+    void OnEnabled() override;
     void OnFrame() override;
     void OnDisabled() override;
     static void Describe(engine::Describer<FP_DesktopInput>& d);
 
   private:
     void Use(bool desktop);
+    int fingerListener_ = 0;
 };

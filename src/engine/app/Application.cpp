@@ -1,15 +1,19 @@
 #include "engine/app/Application.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "engine/ads/AdDelivery.h"
 #include "engine/app/AssetCheck.h"
 #include "engine/app/CommandLine.h"
+#include "engine/app/FramePacer.h"
 #include "engine/app/HeadlessPlatform.h"
+#include "engine/app/LibraryChatter.h"
 #include "engine/app/Platform.h"
 #include "engine/app/ScriptDriver.h"
 #include "engine/audio/AudioSystem.h"
@@ -20,6 +24,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/StoredSettings.h"
+#include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -35,6 +40,11 @@ namespace fs = std::filesystem;
 constexpr float kDefaultFps = 60;
 constexpr float kLongestFrame = 0.1f;  // a stall of the machine is not a jump in the game
 const char* const kFirstScene = "Menu";
+
+volatile std::sig_atomic_t stopSignal = 0;
+extern "C" void StopOnSignal(int) {
+    stopSignal = 1;
+}
 
 bool ReadScript(const std::string& name, std::string& text) {
     std::stringstream buffer;
@@ -105,11 +115,18 @@ int Application::Run() {
         out_ << "driver: cannot read the script " << options_.script << "\n";
         return 2;
     }
+    // The log is open before the window and the sound device, so why they failed is in last-run.log.
+    fs::path dataFolder = options_.dataDir.empty() ? DataFolder::Default() : options_.dataDir;
+    OpenLog(dataFolder);
     if (options_.headless) {
         platform_ = std::make_unique<HeadlessPlatform>();
-    } else if (!(platform_ = Platform::MakeWindowed(options_, error))) {
-        err_ << "tocadiscos: cannot open a window: " << error << ".\n"
-             << "To run without a window: tocadiscos --headless (with --script FILE to drive the game).\n";
+    } else {
+        LibraryChatter quiet("window");
+        platform_ = Platform::MakeWindowed(options_, error);
+    }
+    if (!platform_) {
+        Log::Error("The game cannot open a window: " + error + ".");
+        err_ << "To run without a window: tocadiscos --headless (with --script FILE to drive the game).\n";
         return 1;
     }
 
@@ -121,8 +138,14 @@ int Application::Run() {
     events_ = std::make_unique<EventSystem>(*world_);
     physics_ = std::make_unique<PhysicsSystem>(*world_);
     // Headless runs are silent but keep sound time: a clip still plays for its length.
-    audio_ = std::make_unique<AudioSystem>(
-        *world_, options_.headless ? std::make_unique<NullSoundDevice>() : OpenALSoundDevice::Create());
+    std::unique_ptr<SoundDevice> sound;
+    if (options_.headless) {
+        sound = std::make_unique<NullSoundDevice>();
+    } else {
+        LibraryChatter quiet("sound");
+        sound = OpenALSoundDevice::Create();
+    }
+    audio_ = std::make_unique<AudioSystem>(*world_, std::move(sound));
     // What an advertising service reports reaches the game at the start of a frame.
     ads_ = std::make_unique<AdDelivery>(*world_);
     // Drawing comes last in the frame; a headless run has no renderer and draws nothing.
@@ -133,15 +156,32 @@ int Application::Run() {
         if (!driver_->Load(script)) return 2;
     }
 
-    fs::path dataFolder = options_.dataDir.empty() ? DataFolder::Default() : options_.dataDir;
-    OpenLog(dataFolder);
     StoredSettings::Open(dataFolder);
     if (options_.seed) Random::Seed(*options_.seed);
 
     if (!EnterFirstScene()) return 1;
     if (driver_) return driver_->Run();
+    if (options_.headless) return RunHeadlessUnscripted();
     while (Step()) {
     }
+    return 0;
+}
+
+int Application::RunHeadlessUnscripted() {
+    float fps = options_.fps.value_or(kDefaultFps);
+    Log::Info(Format(
+        "Running headless: no window and no sound, {0} frames a second from the scene \"{1}\", until the "
+        "game quits or is stopped (Ctrl+C). A script (--script FILE) drives it and runs it at full speed.",
+        fps, scenes_->ActiveSceneName()));
+    stopSignal = 0;
+    auto previousInterrupt = std::signal(SIGINT, StopOnSignal);
+    auto previousTerminate = std::signal(SIGTERM, StopOnSignal);
+    FramePacer pacer(fps);
+    while (!stopSignal && Step()) std::this_thread::sleep_for(pacer.WaitAfterFrame(FramePacer::Clock::now()));
+    std::signal(SIGINT, previousInterrupt);
+    std::signal(SIGTERM, previousTerminate);
+    if (stopSignal)
+        Log::Info(Format("Stopped after {0} frames.", static_cast<long long>(Time::FrameCount())));
     return 0;
 }
 
@@ -171,8 +211,9 @@ bool Application::FindAssets(std::string& error) const {
 }
 
 void Application::OpenLog(const fs::path& dataFolder) {
-    outSink_ = Log::AddSink(
-        [this](LogLevel level, std::string_view text) { out_ << Log::Line(level, text) << std::endl; });
+    outSink_ = Log::AddSink([this](LogLevel level, std::string_view text) {
+        if (level != LogLevel::Debug) out_ << Log::Line(level, text) << std::endl;
+    });
     if (dataFolder.empty()) return;
     std::error_code ec;
     fs::create_directories(dataFolder, ec);

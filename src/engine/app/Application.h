@@ -60,6 +60,8 @@ class Application {
     bool FindAssets(std::string& error) const;
     void OpenLog(const std::filesystem::path& dataFolder);
     bool EnterFirstScene();
+    // Headless with no script: frames at the frame rate, until the game quits or a signal stops it.
+    int RunHeadlessUnscripted();
     void CloseLog();
 
     GameOptions options_;

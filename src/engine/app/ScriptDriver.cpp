@@ -76,8 +76,10 @@ bool IsAddress(const std::string& word) {
 }  // namespace
 
 ScriptDriver::ScriptDriver(Application& app, std::ostream& out) : app_(app), out_(out) {
-    logSink_ = Log::AddSink(
-        [this](LogLevel level, std::string_view text) { logLines_.push_back(Log::Line(level, text)); });
+    // The script sees the lines as the console shows them: the quiet ones are not among them.
+    logSink_ = Log::AddSink([this](LogLevel level, std::string_view text) {
+        if (level != LogLevel::Debug) logLines_.push_back(Log::Line(level, text));
+    });
 }
 
 ScriptDriver::~ScriptDriver() {

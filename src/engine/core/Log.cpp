@@ -32,7 +32,8 @@ void Log::RemoveSink(int id) {
 }
 
 std::string Log::Line(LogLevel level, std::string_view text) {
-    const char* tag = level == LogLevel::Info      ? "[info] "
+    const char* tag = level == LogLevel::Debug     ? "[debug] "
+                      : level == LogLevel::Info    ? "[info] "
                       : level == LogLevel::Warning ? "[warning] "
                                                    : "[error] ";
     return std::string(tag).append(text);

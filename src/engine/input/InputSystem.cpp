@@ -69,6 +69,16 @@ void InputSystem::MouseButtonUp(glm::vec2 position) {
     mouseButtonHeld_ = false;
 }
 
+int InputSystem::AddFingerListener(FingerListener listener) {
+    int id = nextListenerId_++;
+    fingerListeners_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void InputSystem::RemoveFingerListener(int id) {
+    std::erase_if(fingerListeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
 bool InputSystem::SameSource(const Fed& a, const Fed& b) const {
     bool aKey = a.kind == Kind::KeyDown || a.kind == Kind::KeyUp;
     bool bKey = b.kind == Kind::KeyDown || b.kind == Kind::KeyUp;
@@ -94,6 +104,11 @@ void InputSystem::Apply(const Fed& fed) {
         case Kind::FingerDown:
             if (finger == state.fingers.end()) finger = state.fingers.insert(state.fingers.end(), Finger{});
             *finger = Finger{fed.finger, fed.position, glm::vec2(0), FingerPhase::Began};
+            if (fed.finger >= 0) {
+                // A listener may remove itself (its object switched off): it works on a copy.
+                auto listeners = fingerListeners_;
+                for (auto& [id, listener] : listeners) listener(fed.finger);
+            }
             if (events) events->PointerDown(fed.finger, fed.position);
             return;
         case Kind::FingerMove:

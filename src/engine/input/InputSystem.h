@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <glm/vec2.hpp>
 #include <string>
 #include <string_view>
@@ -40,6 +41,12 @@ class InputSystem : public FrameSystem {
     void MouseButtonDown(glm::vec2 position);
     void MouseButtonUp(glm::vec2 position);
 
+    // Told of every finger (not the mouse standing in for one) as it comes down, before the user
+    // interface hears of it, so a listener can bring back the controls that finger is meant for.
+    using FingerListener = std::function<void(int finger)>;
+    int AddFingerListener(FingerListener listener);
+    void RemoveFingerListener(int id);
+
     void BeforeFrame() override;
 
   private:
@@ -60,6 +67,8 @@ class InputSystem : public FrameSystem {
     glm::vec2 mousePosition_{0};
     bool hasTouchScreen_ = false;
     bool mouseButtonHeld_ = false;
+    std::vector<std::pair<int, FingerListener>> fingerListeners_;
+    int nextListenerId_ = 1;
     InputSystem* previous_ = nullptr;
 };
 

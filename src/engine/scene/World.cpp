@@ -408,7 +408,8 @@ bool World::HasCall(const Component& component, std::string_view operation) cons
 void World::RunDelayedCalls() {
     double now = Time::GameClock();
     std::uint64_t lastOrder = order_;  // calls scheduled by these calls wait for a later frame
-    while (!calls_.empty() && calls_.front().at <= now + Time::kTimerTolerance && calls_.front().order < lastOrder) {
+    while (!calls_.empty() && calls_.front().at <= now + Time::kTimerTolerance &&
+           calls_.front().order < lastOrder) {
         std::pop_heap(calls_.begin(), calls_.end(), std::greater<DelayedCall>());
         DelayedCall call = std::move(calls_.back());
         calls_.pop_back();
@@ -442,6 +443,9 @@ void World::RunDestruction() {
 
 void World::Frame(float unscaledDelta) {
     Time::BeginFrame(unscaledDelta);
+    // What a scene load made is started before the frame's input, so a touch given before the first
+    // frame finds the controls ready for it; what the input itself switches on starts right after.
+    RunPendingStarts();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeforeFrame();
     RunPendingStarts();
     physicsDebt_ += Time::DeltaTime();

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "engine/app/GameRun.h"
 #include "engine/app/Platform.h"
@@ -139,13 +143,46 @@ TEST_F(WindowedRun, ClosingTheWindowEndsTheGame) {
     EXPECT_EQ(FakeWindow::presents, 4);
 }
 
-TEST_F(WindowedRun, WithoutAWindowBackendTheGameSaysHowToRunHeadless) {
+TEST_F(WindowedRun, WithoutAWindowTheGameSaysWhyInTheLogAndHowToRunHeadless) {
     Platform::SetWindowedMaker(nullptr);
     Result r = RunArgs({});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("cannot open a window: this build has no window backend"), std::string::npos)
-        << r.err;
+    const std::string reason = "[error] The game cannot open a window: this build has no window backend.";
+    EXPECT_TRUE(r.out.starts_with(reason)) << r.out;
+    EXPECT_NE(FileText(data / "last-run.log").find(reason), std::string::npos) << "the log says why too";
     EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+}
+
+// A window backend that complains on the standard error as it starts, as display and sound libraries do.
+struct ChattyWindow : FakeWindow {
+    static std::unique_ptr<Platform> Make(const GameOptions& options, std::string& error) {
+        std::fputs("libwhatever: XDG_RUNTIME_DIR is not set\nlibwhatever: second line\n", stderr);
+        return FakeWindow::Make(options, error);
+    }
+};
+
+TEST_F(WindowedRun, WhatLibrariesPrintAsTheyStartGoesToTheLogQuietlyNotToTheConsole) {
+    Platform::SetWindowedMaker(&ChattyWindow::Make);
+    int stderrCopy = ::dup(STDERR_FILENO);
+    std::FILE* console = std::tmpfile();
+    ::dup2(::fileno(console), STDERR_FILENO);
+    Result r = RunWindowed("frames 1\nexpect-no-log XDG_RUNTIME_DIR");
+    std::fflush(stderr);
+    ::dup2(stderrCopy, STDERR_FILENO);
+    ::close(stderrCopy);
+    std::string printed(static_cast<std::size_t>(std::ftell(console)), '\0');
+    std::rewind(console);
+    printed.resize(std::fread(printed.data(), 1, printed.size(), console));
+    std::fclose(console);
+
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(printed.find("XDG_RUNTIME_DIR"), std::string::npos) << printed;
+    EXPECT_FALSE(r.Shows("XDG_RUNTIME_DIR")) << r.out;
+    std::string log = FileText(data / "last-run.log");
+    EXPECT_NE(log.find("[debug] window: libwhatever: XDG_RUNTIME_DIR is not set\n"
+                       "[debug] window: libwhatever: second line\n"),
+              std::string::npos)
+        << log;
 }
 
 // The program itself, for what happens before any game exists.
@@ -171,6 +208,43 @@ TEST(Program, ABadCommandLineIsRefusedWithStatusTwoAndAClearMessage) {
         << output;
     EXPECT_EQ(RunProgram("--version", output), 0);
     EXPECT_EQ(output, "tocadiscos " TOCADISCOS_VERSION "\n");
+}
+
+TEST(Program, HeadlessWithoutAScriptSaysWhatItDoesAndStopsCleanlyOnASignal) {
+    namespace fs = std::filesystem;
+    fs::path folder = fs::temp_directory_path() / ("tocadiscos-unscripted-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    fs::path out = folder / "out.txt";
+    pid_t child = ::fork();
+    if (child == 0) {
+        std::FILE* file = std::fopen(out.c_str(), "w");
+        ::dup2(::fileno(file), STDOUT_FILENO);
+        ::execl(TOCADISCOS_TEST_BINARY, TOCADISCOS_TEST_BINARY, "--headless", "--data-dir",
+                (folder / "data").c_str(), static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    ASSERT_GT(child, 0);
+    // It runs until stopped: wait for it to say so, then stop it as Ctrl+C would.
+    std::string said;
+    for (int tries = 0; tries < 600 && said.find("Running headless") == std::string::npos; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        said = FileText(out);
+    }
+    ::kill(child, SIGINT);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    said = FileText(out);
+    std::string log = FileText(folder / "data" / "last-run.log");
+    fs::remove_all(folder);
+
+    EXPECT_TRUE(
+        said.starts_with("[info] Running headless: no window and no sound, 60 frames a second from "
+                         "the scene \"Menu\", until the game quits or is stopped (Ctrl+C)."))
+        << said;
+    ASSERT_TRUE(WIFEXITED(status)) << "the signal ends the run, it does not kill it";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(said.find("[info] Stopped after "), std::string::npos) << said;
+    EXPECT_NE(log.find("[info] Stopped after "), std::string::npos) << log;
 }
 
 }  // namespace
