@@ -119,7 +119,9 @@ int Application::Run() {
     fs::path dataFolder = options_.dataDir.empty() ? DataFolder::Default() : options_.dataDir;
     OpenLog(dataFolder);
     if (options_.headless) {
-        platform_ = std::make_unique<HeadlessPlatform>();
+        platform_ = options_.windowSize ? std::make_unique<HeadlessPlatform>(options_.windowSize->first,
+                                                                             options_.windowSize->second)
+                                        : std::make_unique<HeadlessPlatform>();
     } else {
         LibraryChatter quiet("window");
         platform_ = Platform::MakeWindowed(options_, error);
