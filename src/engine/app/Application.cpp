@@ -92,7 +92,8 @@ int Application::Main(int argc, const char* const* argv) {
 
 int Application::Run() {
     if (options_.help) {
-        out_ << CommandLine::Usage();
+        std::string noAssets;
+        out_ << CommandLine::Usage(FindAssets(noAssets) ? SceneNames() : std::vector<std::string>{});
         return 0;
     }
     if (options_.version) {
@@ -210,6 +211,15 @@ bool Application::FindAssets(std::string& error) const {
     }
     Assets::SetRoot(folder);
     return true;
+}
+
+std::vector<std::string> Application::SceneNames() {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(Assets::Root() / "scenes", ec))
+        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 void Application::OpenLog(const fs::path& dataFolder) {

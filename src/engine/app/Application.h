@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/app/GameOptions.h"
 
@@ -58,6 +59,8 @@ class Application {
 
   private:
     bool FindAssets(std::string& error) const;
+    // The scenes of the assets folder, by name.
+    static std::vector<std::string> SceneNames();
     void OpenLog(const std::filesystem::path& dataFolder);
     bool EnterFirstScene();
     // Headless with no script: frames at the frame rate, until the game quits or a signal stops it.

@@ -40,20 +40,28 @@ bool ParseWindowSize(const std::string& text, std::pair<int, int>& size) {
 }
 }  // namespace
 
-std::string CommandLine::Usage() {
-    return "Usage: tocadiscos [options]\n"
-           "  --headless        no window and no sound device; frames of a fixed length, as fast as they go\n"
-           "  --scene NAME      start in scene NAME (the menu is entered first, as in a real game)\n"
-           "  --seed N          fix the shared random generator (0 to 4294967295)\n"
-           "  --data-dir DIR    keep stored settings and last-run.log in DIR\n"
-           "  --script FILE     run the driver commands of FILE (- reads standard input)\n"
-           "  --fps N           frames of 1/N seconds (headless default: 60)\n"
-           "  --window-size WxH the window's size in pixels, also the headless screen (default 1280x720)\n"
-           "  --check-assets    build every scene and template, list their faults, and exit\n"
-           "  --ad-unit ID      the advertisement unit (else $TOCADISCOS_AD_UNIT)\n"
-           "  --assets DIR      the assets folder (else $TOCADISCOS_ASSETS, else next to the program)\n"
-           "  --help            show this text\n"
-           "  --version         show the version\n";
+std::string CommandLine::Usage(std::span<const std::string> scenes) {
+    std::string sceneList;
+    for (const std::string& scene : scenes) sceneList += (sceneList.empty() ? "" : ", ") + scene;
+    return std::string(
+               "Usage: tocadiscos [options]\n"
+               "  --headless        no window and no sound device; frames of a fixed length, at the frame "
+               "rate\n"
+               "                    (as fast as they go when a script drives the game)\n"
+               "  --scene NAME      start in scene NAME (the menu is entered first, as in a real game)\n"
+               "  --seed N          fix the shared random generator (0 to 4294967295)\n"
+               "  --data-dir DIR    keep stored settings and last-run.log in DIR\n"
+               "  --script FILE     run the driver commands of FILE (- reads standard input)\n"
+               "  --fps N           frames of 1/N seconds (headless default: 60)\n"
+               "  --window-size WxH the window's size in pixels, also the headless screen (default "
+               "1280x720)\n"
+               "  --check-assets    build every scene and template, list their faults, and exit\n"
+               "  --ad-unit ID      the advertisement unit (else $TOCADISCOS_AD_UNIT)\n"
+               "  --assets DIR      the assets folder (else $TOCADISCOS_ASSETS, else next to the program)\n"
+               "  --help            show this text\n"
+               "  --version         show the version\n") +
+           "\nScenes that --scene takes: " +
+           (sceneList.empty() ? "none found in the assets folder" : sceneList) + ".\n";
 }
 
 bool CommandLine::Parse(int argc, const char* const* argv, GameOptions& options, std::string& error) {

@@ -14,7 +14,8 @@ class CommandLine {
     // The arguments after the program's name. False, with what is wrong, for anything it does not know.
     static bool Parse(std::span<const std::string> args, GameOptions& options, std::string& error);
     static bool Parse(int argc, const char* const* argv, GameOptions& options, std::string& error);
-    static std::string Usage();
+    // The options, then the scenes that --scene takes.
+    static std::string Usage(std::span<const std::string> scenes);
 };
 
 }  // namespace engine

@@ -48,6 +48,15 @@ TEST_F(GameRun, TheGameDoesNotStartWithoutItsMenuOrInASceneThatDoesNotBuild) {
     EXPECT_TRUE(noLevel.Shows("[error] The game cannot start in the scene \"Nowhere\".")) << noLevel.out;
 }
 
+TEST_F(GameRun, HelpListsTheScenesThatSceneTakes) {
+    WriteStandardScenes();
+    Write("assets/scenes/notes.txt", "not a scene");
+    Result r = RunArgs({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.Shows("--scene NAME")) << r.out;
+    EXPECT_TRUE(r.Shows("\nScenes that --scene takes: Level, Menu.\n")) << r.out;
+}
+
 TEST_F(GameRun, FixedFramesAndASeedMakeARunRepeatable) {
     WriteStandardScenes();
     const char* script = "frames 3\nprint-time\ncall :DriverTestProbe.Roll\nget :DriverTestProbe.points";
