@@ -342,6 +342,25 @@ Component* ScriptDriver::FindComponent(const std::string& address, std::string& 
     return component;
 }
 
+const FieldInfo& ScriptDriver::EnabledField() {
+    static const FieldInfo enabled = [] {
+        FieldInfo f;
+        f.name = "enabled";
+        f.typeName = FieldTraits<bool>::TypeName();
+        f.toText = [](const void* o) {
+            return FieldTraits<bool>::ToText(static_cast<const Component*>(o)->Enabled());
+        };
+        f.fromText = [](void* o, std::string_view text, std::string& error) {
+            bool on = false;
+            if (!FieldTraits<bool>::FromText(on, text, error)) return false;
+            static_cast<Component*>(o)->SetEnabled(on);
+            return true;
+        };
+        return f;
+    }();
+    return enabled;
+}
+
 bool ScriptDriver::FindField(const std::string& address, FieldPlace& place, std::string& error) const {
     std::string member;
     Component* component = FindComponent(address, member, error);
@@ -354,6 +373,8 @@ bool ScriptDriver::FindField(const std::string& address, FieldPlace& place, std:
         auto dot = rest.find('.');
         std::string name(rest.substr(0, dot));
         const FieldInfo* field = info->FindField(name);
+        // Every component can be switched on and off, as scene files say with "enabled".
+        if (!field && name == "enabled" && holder == static_cast<void*>(component)) field = &EnabledField();
         if (!field) return error = shown + " has no field \"" + name + "\"", false;
         shown += "." + name;
         if (dot == std::string_view::npos) {

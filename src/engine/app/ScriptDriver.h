@@ -104,6 +104,8 @@ class ScriptDriver {
     SceneObject* FindTarget(const std::string& target, std::string& error) const;
     Component* FindComponent(const std::string& address, std::string& member, std::string& error) const;
     bool FindField(const std::string& address, FieldPlace& place, std::string& error) const;
+    // "enabled", the switch that every component has.
+    static const FieldInfo& EnabledField();
     bool ElementCentre(const std::string& target, glm::vec3& centre, std::string& error) const;
     bool PointFrom(const Command& command, glm::vec3& point, std::string& error) const;
     static void TellMovedByHand(SceneObject& object);

@@ -144,9 +144,11 @@ const std::vector<ScriptDriver::CommandRow>& ScriptDriver::Commands() {
              if (!chosen.operation)
                  return d.Bad(c, type.name + "." + member + " takes " + ArgumentCounts(type, member) +
                                      " argument(s), not " + std::to_string(c.words.size()));
-             if (!chosen.operation->invoke(static_cast<void*>(component), *component, chosen.arguments,
-                                           error))
+             std::optional<std::string> returned;
+             if (!chosen.operation->run(static_cast<void*>(component), *component, chosen.arguments, error,
+                                        returned))
                  return d.Bad(c, type.name + "." + member + ": " + error);
+             if (returned) d.out_ << "value " << c.target << " = " << *returned << "\n";
              return Outcome::Next;
          }},
         {"set",

@@ -14,6 +14,7 @@ void SoundEmitter::Describe(Describer<SoundEmitter>& d) {
         .Field("loop", &SoundEmitter::loop)
         .Field("playOnEnable", &SoundEmitter::playOnEnable)
         .Field("positional", &SoundEmitter::positional)
+        .Property("playing", &SoundEmitter::IsPlaying)
         .Operation("Play", &SoundEmitter::Play)
         .Operation("Stop", &SoundEmitter::Stop)
         .Operation("IsPlaying", &SoundEmitter::IsPlaying)

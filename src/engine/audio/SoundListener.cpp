@@ -10,6 +10,10 @@ namespace {
 float volumeWithoutDevice = 1.0f;  // kept when no sound system runs, so the value still reads back
 }
 
+void SoundListener::Describe(Describer<SoundListener>& d) {
+    d.Property("volume", &SoundListener::Volume, &SoundListener::SetVolume);
+}
+
 void SoundListener::SetVolume(float volume) {
     if (AudioSystem* audio = AudioSystem::Current())
         audio->Device().SetListenerVolume(volume);

@@ -5,7 +5,8 @@
 namespace engine {
 
 // The ears of the game, on the main camera: positional sounds are heard from its place and facing.
-// The global listener volume scales everything the game plays; 0 mutes it.
+// The global listener volume scales everything the game plays; 0 mutes it. The driver reads and sets
+// it as the field "volume" of any listener.
 class SoundListener : public Component {
     ENGINE_COMPONENT(SoundListener)
   public:
@@ -14,6 +15,7 @@ class SoundListener : public Component {
 
     void OnEnabled() override;
     void OnDisabled() override;
+    static void Describe(Describer<SoundListener>& d);
 };
 
 }  // namespace engine

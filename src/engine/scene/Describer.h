@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -18,6 +19,12 @@ class Component;
 template <class A>
 using ArgumentValue =
     std::conditional_t<std::is_same_v<std::decay_t<A>, std::string_view>, std::string, std::decay_t<A>>;
+
+// A value an operation gives back that can be shown as a field's value is.
+template <class R>
+concept Showable = !std::is_void_v<R> && requires(const std::decay_t<R>& value) {
+    { FieldTraits<std::decay_t<R>>::ToText(value) } -> std::convertible_to<std::string>;
+};
 
 // Collects the fields and named operations of a component type or tuning record, once:
 //   static void Describe(Describer<GameManager>& d) {
@@ -53,6 +60,20 @@ class Describer {
         return *this;
     }
 
+    // A value the component works out rather than keeps (whether an emitter is playing): the driver
+    // reads it, and sets it when there is a setter; scene files and template copies leave it alone.
+    template <class V>
+    Describer& Property(std::string_view name, V (T::*get)() const) {
+        return AddProperty<std::decay_t<V>>(
+            name, [get](const T& t) { return (t.*get)(); }, nullptr);
+    }
+    // The same for a value of the whole game rather than of one component.
+    template <class V, class S>
+    Describer& Property(std::string_view name, V (*get)(), void (*set)(S)) {
+        return AddProperty<std::decay_t<V>>(
+            name, [get](const T&) { return get(); }, [set](T&, const std::decay_t<V>& v) { set(v); });
+    }
+
     template <class R, class... Args>
     Describer& Operation(std::string_view name, R (T::*fn)(Args...)) {
         return AddOperation<R, Args...>(
@@ -81,12 +102,36 @@ class Describer {
     static const T* Self(const void* o) { return Self(const_cast<void*>(o)); }
 
   private:
+    template <class V>
+    Describer& AddProperty(std::string_view name, std::function<V(const T&)> get,
+                           std::function<void(T&, const V&)> set) {
+        using Traits = FieldTraits<V>;
+        FieldInfo f;
+        f.name = std::string(name);
+        f.typeName = Traits::TypeName();
+        f.read = [name = f.name](void*, const nlohmann::json&, DataReader& r) {
+            r.Fail("\"" + name + "\" is worked out by the game and is not set in a file");
+        };
+        f.toText = [get](const void* o) { return Traits::ToText(get(*Self(o))); };
+        f.fromText = [set](void* o, std::string_view t, std::string& e) {
+            if (!set) return e = "it can be read, not set", false;
+            V value{};
+            if (!Traits::FromText(value, t, e)) return false;
+            set(*Self(o), value);
+            return true;
+        };
+        f.copy = [](const void*, void*, const CopyMap&) {};
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
     template <class R, class... Args, class Call>
     Describer& AddOperation(std::string_view name, Call call) {
         OperationInfo op;
         op.name = std::string(name);
         op.parameterTypes = {FieldTraits<ArgumentValue<Args>>::TypeName()...};
-        op.invoke = [call](void* o, Component& self, std::span<const std::string> args, std::string& error) {
+        op.run = [call](void* o, Component& self, std::span<const std::string> args, std::string& error,
+                        std::optional<std::string>& returned) {
             if (args.size() != sizeof...(Args)) {
                 error = "takes " + std::to_string(sizeof...(Args)) + " argument(s), got " +
                         std::to_string(args.size());
@@ -105,6 +150,8 @@ class Describer {
                 [&](auto&... v) {
                     if constexpr (std::is_same_v<R, Routine>)
                         self.StartRoutine(call(*Self(o), v...));
+                    else if constexpr (Showable<R>)
+                        returned = FieldTraits<std::decay_t<R>>::ToText(call(*Self(o), v...));
                     else
                         call(*Self(o), v...);
                 },

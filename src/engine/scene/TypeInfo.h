@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,8 +36,16 @@ struct FieldInfo {
 struct OperationInfo {
     std::string name;
     std::vector<std::string> parameterTypes;
-    std::function<bool(void* object, Component& self, std::span<const std::string> args, std::string& error)>
-        invoke;
+    // Runs it; `returned` is given the value it gives back, as the log shows values, when it gives one.
+    std::function<bool(void* object, Component& self, std::span<const std::string> args, std::string& error,
+                       std::optional<std::string>& returned)>
+        run;
+
+    // Runs it, for its effect alone.
+    bool invoke(void* object, Component& self, std::span<const std::string> args, std::string& error) const {
+        std::optional<std::string> ignored;
+        return run(object, self, args, error, ignored);
+    }
 };
 
 // The fields and operations of a component type or tuning record, described once by its Describe.

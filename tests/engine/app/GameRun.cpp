@@ -61,6 +61,8 @@ void DriverTestProbe::Describe(Describer<DriverTestProbe>& d) {
         .Operation("AddPoints", static_cast<void (DriverTestProbe::*)(int)>(&DriverTestProbe::AddPoints))
         .Operation("AddPoints", static_cast<void (DriverTestProbe::*)(int, int)>(&DriverTestProbe::AddPoints))
         .Operation("Say", &DriverTestProbe::Say)
+        .Operation("PointsTimes", &DriverTestProbe::PointsTimes)
+        .Operation("Offset", &DriverTestProbe::Offset)
         .Operation("Leave", &DriverTestProbe::Leave)
         .Operation("GoTo", &DriverTestProbe::GoTo)
         .Operation("Roll", &DriverTestProbe::Roll)
@@ -97,6 +99,7 @@ void GameRun::WriteStandardScenes() const {
       { "name": "Probe", "position": [1, 2, 3], "components": [ { "type": "DriverTestProbe" } ],
         "children": [ { "name": "Body", "components": [ { "type": "DriverTestProbe", "label": "body" } ] } ] },
       { "name": "Keeper", "components": [ { "type": "DriverTestKeeper" } ] },
+      { "name": "Speaker", "components": [ { "type": "SoundEmitter" } ] },
       { "name": "Canvas", "components": [ { "type": "UILayer" } ], "children": [
         { "name": "Play", "components": [
           { "type": "UIRect", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],

@@ -35,6 +35,8 @@ class DriverTestProbe : public engine::Component, public engine::MovedByHand {
     void AddPoints(int n);
     void AddPoints(int a, int b) { AddPoints(a + b); }
     void Say(std::string text);
+    int PointsTimes(int n) const { return points * n; }
+    glm::vec3 Offset() const { return offset; }
     void Leave();
     void GoTo(std::string scene);
     void Roll();

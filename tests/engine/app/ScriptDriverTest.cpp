@@ -20,17 +20,27 @@ expect :DriverTestProbe.ready true
 call :DriverTestProbe.AddPoints 5
 call :DriverTestProbe.AddPoints 2 3   # the two-argument form
 expect :DriverTestProbe.points 10
+call :DriverTestProbe.PointsTimes 3   # what an operation gives back is shown
+call /Probe:DriverTestProbe.Offset
 call :DriverTestProbe.Say hello to you   all
 get :DriverTestProbe.said
+set /Probe/Body:DriverTestProbe.enabled False
+get /Probe/Body:DriverTestProbe.enabled
+get :SoundEmitter.playing
 )");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(DriverLines(r.out), (Lines{
                                       "value :DriverTestProbe.points = 0",
                                       "value /Probe:DriverTestProbe.tuning.amount = 0.25",
                                       "value /Probe/Body:DriverTestProbe.label = body",
+                                      "value :DriverTestProbe.PointsTimes = 30",
+                                      "value /Probe:DriverTestProbe.Offset = (1, 2, 3)",
                                       "value :DriverTestProbe.said = hello to you   all",
+                                      "value /Probe/Body:DriverTestProbe.enabled = False",
+                                      "value :SoundEmitter.playing = False",
                                   }));
-    EXPECT_TRUE(r.Shows("[info] Points now 5\n[info] Points now 10\n[info] Said: hello to you   all\n"));
+    EXPECT_TRUE(r.Shows("[info] Points now 5\n[info] Points now 10\n"));
+    EXPECT_TRUE(r.Shows("[info] Said: hello to you   all\n"));
 }
 
 TEST_F(GameRun, PlacesTurnsAndSwitchesObjects) {
@@ -176,6 +186,7 @@ TEST_F(GameRun, ABadLineStopsTheRunWithItsLineNumber) {
         {"get :DriverTestProbe.points.x", "DriverTestProbe.points is not a record of fields"},
         {"set :DriverTestProbe.points many", ":DriverTestProbe.points cannot be set to \"many\""},
         {"set :DriverTestProbe.tuning 1", "set the record's fields one by one"},
+        {"set :SoundEmitter.playing True", "cannot be set to \"True\": it can be read, not set"},
         {"call :DriverTestProbe.Fly", "DriverTestProbe has no operation \"Fly\""},
         {"call :DriverTestProbe.AddPoints 1 2 3", "AddPoints takes 1 or 2 argument(s), not 3"},
         {"call :DriverTestProbe.AddPoints lots", "AddPoints: expected a whole number"},
