@@ -25,6 +25,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/StoredSettings.h"
+#include "engine/core/Strings.h"
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
@@ -161,6 +162,7 @@ int Application::Run() {
     }
 
     StoredSettings::Open(dataFolder);
+    Strings::UseStoredLanguage();
     if (options_.seed) Random::Seed(*options_.seed);
 
     if (!EnterFirstScene()) return 1;

@@ -1,5 +1,8 @@
 #include "engine/ui/UIGraphic.h"
 
+#include <vector>
+
+#include "engine/core/Strings.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 
@@ -12,9 +15,32 @@ void UIGraphic::Describe(Describer<UIGraphic>& d) {
     d.Field("color", &UIGraphic::color).Field("touchTarget", &UIGraphic::touchTarget);
 }
 
+namespace {
+// The live texts that show a key, told when the language changes.
+std::vector<UIText*>& KeyedTexts() {
+    static std::vector<UIText*> texts;
+    static const int listener = Strings::AddListener([] {
+        for (UIText* t : texts) t->text = Strings::Text(t->key);
+    });
+    (void)listener;
+    return texts;
+}
+}  // namespace
+
+void UIText::OnEnabled() {
+    if (key.empty()) return;
+    text = Strings::Text(key);
+    KeyedTexts().push_back(this);
+}
+
+void UIText::OnDisabled() {
+    std::erase(KeyedTexts(), this);
+}
+
 void UIText::Describe(Describer<UIText>& d) {
     d.Inherit<UIGraphic>()
         .Field("text", &UIText::text)
+        .Field("key", &UIText::key)
         .Field("fontSize", &UIText::fontSize)
         .Field("alignment", &UIText::alignment);
 }

@@ -24,13 +24,19 @@ class UIImage : public UIGraphic {
     static void Describe(Describer<UIImage>& d) { d.Inherit<UIGraphic>(); }
 };
 
+// A line of text. With a `key`, the text is the player's language's text for that key, from the
+// strings tables, and changes with the language.
 class UIText : public UIGraphic {
     ENGINE_COMPONENT(UIText)
   public:
     UIText() { touchTarget = false; }
     std::string text;
+    std::string key;
     float fontSize = 32;
     std::string alignment = "Center";  // Left, Center or Right
+
+    void OnEnabled() override;
+    void OnDisabled() override;
     static void Describe(Describer<UIText>& d);
 };
 
