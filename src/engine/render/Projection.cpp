@@ -1,11 +1,15 @@
 #include "engine/render/Projection.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
 
 namespace {
+constexpr float kLandscapeAspect = 16.0f / 9.0f;
+constexpr float kWidestUprightFov = 100;  // degrees, vertical
+
 float Aspect(glm::vec2 screen) {
     return screen.y > 0 ? std::max(screen.x, 1.0f) / screen.y : 1.0f;
 }
@@ -17,9 +21,16 @@ glm::mat4 ViewMatrix(const glm::vec3& position, const glm::quat& rotation) {
 
 glm::mat4 ProjectionMatrix(const RenderCamera& camera, glm::vec2 screen) {
     float fov = glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f));
+    float aspect = Aspect(screen);
+    // A screen narrower than the game's landscape (a phone held upright) opens its view upwards and
+    // downwards towards the landscape's width rather than showing a slice of its middle, up to a
+    // height past which the picture would bend like a fisheye lens.
+    if (aspect < kLandscapeAspect)
+        fov = std::max(fov, std::min(2 * std::atan(std::tan(fov / 2) * kLandscapeAspect / aspect),
+                                     glm::radians(kWidestUprightFov)));
     float nearPlane = std::max(camera.nearPlane, 1e-4f);
     float farPlane = std::max(camera.farPlane, nearPlane * 1.001f);
-    return glm::perspective(fov, Aspect(screen), nearPlane, farPlane);
+    return glm::perspective(fov, aspect, nearPlane, farPlane);
 }
 
 glm::vec3 CameraPosition(const RenderCamera& camera) {

@@ -16,7 +16,11 @@ void UILayer::Describe(Describer<UILayer>& d) {
 
 float UILayer::Scale() const {
     if (!scaleWithScreen || referenceResolution.y <= 0) return 1.0f;
-    return static_cast<float>(Screen::Height()) / referenceResolution.y;
+    // Matching the height, unless the screen is narrower than the reference (a phone held upright):
+    // then the width, so the layout is never cut at the sides and the extra height goes to the anchors.
+    float byHeight = static_cast<float>(Screen::Height()) / referenceResolution.y;
+    if (referenceResolution.x <= 0) return byHeight;
+    return std::min(byHeight, static_cast<float>(Screen::Width()) / referenceResolution.x);
 }
 
 std::vector<UILayer*>& UILayer::Live() {

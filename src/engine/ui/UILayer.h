@@ -11,7 +11,8 @@ class UIRect;
 
 // A layer of user interface drawn over the camera image, in screen-space overlay. Layers with a
 // higher sorting order are drawn over, and take touches before, those with a lower one. Sizes inside
-// scale with the screen from a reference resolution, matching its height.
+// scale with the screen from a reference resolution, matching its height, or its width on a screen
+// narrower than the reference, so nothing is ever cut off at the sides.
 class UILayer : public Component {
     ENGINE_COMPONENT(UILayer)
   public:

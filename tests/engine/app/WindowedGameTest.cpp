@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -57,7 +58,7 @@ class WindowedGame : public ::testing::Test {
     void TearDown() override { fs::remove_all(folder); }
 
     // Runs a script in a window; false when this machine can give the game no window at all.
-    bool Run(const std::string& script) {
+    bool Run(const std::string& script, const std::string& arguments = "") {
         std::ofstream(folder / "script.txt") << script;
         // Under the leak checker, the graphics driver's one-time allocations look like leaks once it has
         // unloaded itself, with no trace left of whose they were; the game's own leaks are checked by
@@ -66,9 +67,9 @@ class WindowedGame : public ::testing::Test {
         std::string sanitizer =
             "ASAN_OPTIONS=" + (asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0 ";
         std::string command = sanitizer + "SDL_VIDEODRIVER=offscreen " + std::string(TOCADISCOS_TEST_BINARY) +
-                              " --fps 60 --data-dir " + (folder / "data").string() + " --script " +
-                              (folder / "script.txt").string() + " > " + (folder / "out.txt").string() +
-                              " 2>&1";
+                              " --fps 60 " + arguments + " --data-dir " + (folder / "data").string() +
+                              " --script " + (folder / "script.txt").string() + " > " +
+                              (folder / "out.txt").string() + " 2>&1";
         int status = std::system(command.c_str());
         std::ifstream in(folder / "out.txt");
         output.assign(std::istreambuf_iterator<char>(in), {});
@@ -121,6 +122,36 @@ TEST_F(WindowedGame, TheGameOverSceneIsShownAfterTheTransition) {
 }  // namespace
 
 namespace {
+// The columns where two pictures differ, between two heights (fractions from the top).
+std::pair<int, int> ChangedColumns(const Picture& a, const Picture& b, float y0, float y1) {
+    int first = a.width, last = -1;
+    for (int y = int(y0 * a.height); y < int(y1 * a.height); ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (std::abs(a.Luma(x, y) - b.Luma(x, y)) > 12)
+                first = std::min(first, x), last = std::max(last, x);
+    return {first, last};
+}
+
+TEST_F(WindowedGame, OnAnUprightPhoneTheGameOverTitleIsWhole) {
+    std::string script =
+        "call :FadeControllerDEMO2.FadeAndLoadScene GameOver 0 False\nwait-scene GameOver\n"
+        "wait 1\nscreenshot " +
+        (folder / "titled.png").string() +
+        "\nswitch /Canvas/Title off\nswitch /Canvas/Subtitle off\nframes 1\nscreenshot " +
+        (folder / "untitled.png").string() + "\n";
+    if (!Run(script, "--window-size 1080x2400")) {
+        if (output.find("cannot open a window") != std::string::npos) GTEST_SKIP() << output;
+        FAIL() << output;
+    }
+    Picture titled = Shot("titled.png"), untitled = Shot("untitled.png");
+    ASSERT_EQ(titled.width, 1080) << output;
+    ASSERT_EQ(titled.height, 2400);
+    auto [first, last] = ChangedColumns(titled, untitled, 0.3f, 0.6f);
+    ASSERT_LT(first, last) << "the title is drawn";
+    EXPECT_GT(first, titled.width / 20) << "the title reaches the left edge";
+    EXPECT_LT(last, titled.width - titled.width / 20) << "the title reaches the right edge";
+}
+
 TEST_F(WindowedGame, TheTestLevelIsDarkButTheWayAheadIsLit) {
     if (!Run("call :FadeControllerDEMO2.FadeAndLoadScene Escena1 0.1 False\nwait-scene Escena1\nwait 1.5\n"
              "screenshot " +

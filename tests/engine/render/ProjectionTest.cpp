@@ -69,3 +69,18 @@ TEST(Projection, PoseGivesTheViewOfACameraTurnedAround) {
     EXPECT_NEAR(glm::distance(CameraPosition(camera), glm::vec3(0)), 0, 1e-5);
     EXPECT_GT(WorldToScreen(camera, kScreen, {0, 0, 3}).z, 0);
 }
+
+TEST(Projection, AnUprightScreenSeesTheSidesWithoutBendingLikeAFisheye) {
+    RenderCamera camera = TestCamera();
+    const glm::vec2 upright{1080, 2400};
+    auto sideways = [](float degrees) { return glm::vec3(5 * std::tan(glm::radians(degrees)), 1, 0); };
+    // Cut to the middle of the landscape picture, an upright screen would see 14.6 degrees to each
+    // side; it sees 28.
+    glm::vec3 side = WorldToScreen(camera, upright, sideways(27));
+    EXPECT_GT(side.x, 0);
+    EXPECT_LT(side.x, upright.x);
+    EXPECT_GT(WorldToScreen(camera, upright, sideways(29)).x, upright.x) << "no taller than 100 degrees";
+    // Landscape screens keep the field of view they were given.
+    glm::vec3 top = WorldToScreen(camera, {2400, 1080}, {0, 1 + 5 * std::tan(glm::radians(30.0f)), 0});
+    EXPECT_NEAR(top.y, 0, 1e-2);
+}
