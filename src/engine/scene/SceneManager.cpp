@@ -5,6 +5,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/scene/SetUpCheck.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -21,6 +22,11 @@ bool ReadSceneText(const std::string& name, std::string& text, std::string& show
     buffer << in.rdbuf();
     text = buffer.str();
     return true;
+}
+
+// The scene file as set-up faults name it, from the assets folder.
+std::string SetUpFile(const std::string& name) {
+    return "scenes/" + name + ".json";
 }
 }  // namespace
 
@@ -53,7 +59,9 @@ SceneLoader::Result SceneManager::Build(const std::string& name) {
 }
 
 std::vector<std::string> SceneManager::Check(const std::string& name) {
-    return Build(name).errors;
+    auto built = Build(name);
+    if (!built.Ok()) return built.errors;
+    return SetUpCheck::Run(SetUpFile(name), built.roots, SetUpCheck::Scope::Scene);
 }
 
 bool SceneManager::Enter(const std::string& name, SceneLoader::Result built) {
@@ -63,6 +71,8 @@ bool SceneManager::Enter(const std::string& name, SceneLoader::Result built) {
                    "\".");
         return false;
     }
+    for (auto& fault : SetUpCheck::Run(SetUpFile(name), built.roots, SetUpCheck::Scope::Scene))
+        Log::Warning(fault);
     world_.ReplaceActiveScene(name);
     for (auto& root : built.roots) world_.Attach(std::move(root));
     return true;
