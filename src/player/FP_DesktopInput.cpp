@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/SceneObject.h"
+#include "hud/UIManager.h"
 #include "player/FP_Input.h"
 
 using engine::Input;
@@ -86,7 +87,27 @@ void FP_DesktopInput::OnFrame() {
                      kStickDeadZone;
     if (keyed || moved) Use(true);
     if (Input::GetKeyDown("c") || Input::GetKeyDown("gamepad b")) crouchToggle = !crouchToggle;
-    if (Input::GetKeyDown("escape") || Input::GetKeyDown("gamepad start")) SetPaused(!paused);
+    if (Input::GetKeyDown("escape") || Input::GetKeyDown("gamepad start") || Input::GetKeyDown("ac back"))
+        TogglePause();
+    else if (Input::FocusLost() && !IsPaused())
+        TogglePause();
+    // The pointer is the player's again while a pause panel waits for a click.
+    Input::LockPointer(inUse && !IsPaused());
+}
+
+bool FP_DesktopInput::IsPaused() const {
+    UIManager* hud = UIManager::instance.Get();
+    return hud ? hud->IsPaused() : paused;
+}
+
+void FP_DesktopInput::TogglePause() {
+    UIManager* hud = UIManager::instance.Get();
+    if (!hud)
+        SetPaused(!paused);  // a level without a HUD stands still; the same key goes on
+    else if (hud->IsPaused())
+        hud->Continue();
+    else
+        hud->Pause();
 }
 
 void FP_DesktopInput::OnDisabled() {

@@ -7,7 +7,9 @@
 // Keyboard, mouse and gamepad for the player on a desktop, beside the on-screen controls, which keep
 // working as they are: W A S D or the arrows (or the left stick) add to the move vector, Shift (or the
 // left shoulder) runs, Space (or A) jumps, C (or B) toggles crouching, the mouse (or the right stick)
-// looks through the camera's mouse path, Escape (or Start) pauses and goes on. While the player uses
+// looks through the camera's mouse path. Escape, a gamepad's Start or a phone's back button opens the
+// HUD's pause panel and goes on from it; losing the window's focus opens it too. In a level without
+// a HUD they stop and start the clock. While the player uses
 // them the on-screen controls hide and the pointer is held by the window; a touch brings the
 // on-screen controls back as it comes down, so that touch already works them.
 class FP_DesktopInput : public engine::Component {
@@ -24,6 +26,8 @@ class FP_DesktopInput : public engine::Component {
     bool Jump() const;
     bool Crouch() const { return crouchToggle; }
     void SetPaused(bool pause);
+    // Paused by the HUD's panels, or by SetPaused where there is no HUD.
+    bool IsPaused() const;
 
     void OnEnabled() override;
     void OnFrame() override;
@@ -32,5 +36,6 @@ class FP_DesktopInput : public engine::Component {
 
   private:
     void Use(bool desktop);
+    void TogglePause();
     int fingerListener_ = 0;
 };

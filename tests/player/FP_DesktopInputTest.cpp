@@ -66,6 +66,20 @@ TEST_F(Desktop, CTogglesCrouchAndUsingTheKeyboardHidesTheTouchControlsUntilATouc
     EXPECT_TRUE(facade->Crouch());  // the crouch is kept
 }
 
+TEST_F(Desktop, WithoutAHudLosingTheFocusStopsTheClockUntilEscape) {
+    Frame();
+    input.FocusLost();
+    Frame();
+    EXPECT_TRUE(desktop->paused);
+    input.FocusLost();  // looking away again leaves it paused
+    Frame();
+    EXPECT_TRUE(desktop->paused);
+    input.KeyDown("escape");
+    Frame();
+    EXPECT_FALSE(desktop->paused);
+    EXPECT_EQ(Time::TimeScale(), 1.0f);
+}
+
 TEST_F(Desktop, EscapePausesTheClockAndGoesOn) {
     Frame();
     input.KeyDown("escape");

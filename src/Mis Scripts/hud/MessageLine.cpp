@@ -1,10 +1,11 @@
 #include "hud/MessageLine.h"
 
+#include "engine/core/Strings.h"
 #include "engine/scene/SceneObject.h"
 
 bool MessageLine::Show(const engine::Ref<engine::UIText>& text, std::string message) {
     if (!text) return false;
-    text->text = std::move(message);
+    text->text = engine::Strings::Text(message);  // the player's language; the log keeps the English
     text->Owner().SetActive(true);
     return true;
 }

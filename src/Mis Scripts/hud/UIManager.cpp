@@ -129,5 +129,6 @@ void UIManager::BackToMenu() {
 }
 
 bool UIManager::IsPaused() const {
-    return panelPausa && panelPausa->ActiveSelf();
+    // The settings panel opened from the pause panel is a pause too: the clock still stands.
+    return (panelPausa && panelPausa->ActiveSelf()) || (panelSettings && panelSettings->ActiveSelf());
 }

@@ -342,6 +342,23 @@ Component* ScriptDriver::FindComponent(const std::string& address, std::string& 
     return component;
 }
 
+bool ScriptDriver::ReadValue(const std::string& address, std::string& shown, std::string& error) const {
+    FieldPlace place;
+    if (FindField(address, place, error)) {
+        shown = place.field->toText(place.holder);
+        return true;
+    }
+    std::string member, notFound;
+    Component* component = FindComponent(address, member, notFound);
+    const OperationInfo* operation = component ? component->GetType().FindOperation(member, 0) : nullptr;
+    if (!operation || !operation->givesValue) return false;  // the field's error says what is wrong
+    std::optional<std::string> returned;
+    if (!operation->run(static_cast<void*>(component), *component, {}, error, returned) || !returned)
+        return false;
+    shown = *returned;
+    return true;
+}
+
 const FieldInfo& ScriptDriver::EnabledField() {
     static const FieldInfo enabled = [] {
         FieldInfo f;

@@ -104,6 +104,9 @@ class ScriptDriver {
     SceneObject* FindTarget(const std::string& target, std::string& error) const;
     Component* FindComponent(const std::string& address, std::string& member, std::string& error) const;
     bool FindField(const std::string& address, FieldPlace& place, std::string& error) const;
+    // What `get` and `expect` read: a field, or what an operation taking nothing gives back
+    // (`:UIManager.IsPaused`).
+    bool ReadValue(const std::string& address, std::string& shown, std::string& error) const;
     // "enabled", the switch that every component has.
     static const FieldInfo& EnabledField();
     bool ElementCentre(const std::string& target, glm::vec3& centre, std::string& error) const;

@@ -124,6 +124,12 @@ const std::vector<ScriptDriver::CommandRow>& ScriptDriver::Commands() {
              if (c.mode != "down") input.KeyUp(c.text);
              return Outcome::Next;
          }},
+        {"focus",
+         {{K::Mode, "lost", {"lost"}}},
+         [](D& d, C&) {
+             d.app_.GetInput().FocusLost();  // as the window reports it when the player looks away
+             return Outcome::Next;
+         }},
         {"mouse",
          {{K::Number, "DX"}, {K::Number, "DY"}},
          [](D& d, C& c) {
@@ -164,10 +170,10 @@ const std::vector<ScriptDriver::CommandRow>& ScriptDriver::Commands() {
         {"get",
          {address},
          [](D& d, C& c) {
-             return withField(d, c, [](D& d, C& c, const FieldPlace& place) {
-                 d.out_ << "value " << c.target << " = " << place.field->toText(place.holder) << "\n";
-                 return Outcome::Next;
-             });
+             std::string shown, error;
+             if (!d.ReadValue(c.target, shown, error)) return d.Bad(c, error);
+             d.out_ << "value " << c.target << " = " << shown << "\n";
+             return Outcome::Next;
          }},
         {"place",
          {target, point},
@@ -235,11 +241,10 @@ const std::vector<ScriptDriver::CommandRow>& ScriptDriver::Commands() {
         {"expect",
          {address, {K::Text, "a value"}},
          [](D& d, C& c) {
-             return withField(d, c, [](D& d, C& c, const FieldPlace& place) {
-                 std::string shown = place.field->toText(place.holder);
-                 if (SameValue(shown, c.text)) return Outcome::Next;
-                 return d.Failed(c, "expect " + c.target + " " + c.text + " failed: the value is " + shown);
-             });
+             std::string shown, error;
+             if (!d.ReadValue(c.target, shown, error)) return d.Bad(c, error);
+             if (SameValue(shown, c.text)) return Outcome::Next;
+             return d.Failed(c, "expect " + c.target + " " + c.text + " failed: the value is " + shown);
          }},
         {"print-time",
          {},

@@ -43,6 +43,8 @@ class Input {
     static bool GetKeyDown(std::string_view name);  // went down this frame
     static bool GetKeyUp(std::string_view name);    // came up this frame
     static bool AnyKeyDown() { return state_.anyKeyDown; }
+    // The window lost the player's attention just before this frame: a game pauses.
+    static bool FocusLost() { return state_.focusLost; }
 
     // "Mouse X", "Mouse Y" or a gamepad axis; another name reads 0, with a warning the first time.
     static float GetAxis(std::string_view name);
@@ -65,6 +67,7 @@ class Input {
         glm::vec2 mousePosition{0};
         std::vector<std::pair<std::string, float>> axes;  // the gamepad's, as last reported
         bool anyKeyDown = false;
+        bool focusLost = false;
         bool pointerLocked = false;
     };
     static const KeyState* FindKey(std::string_view name);

@@ -1,6 +1,7 @@
 #include "engine/input/InputSystem.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
@@ -153,6 +154,7 @@ void InputSystem::BeforeFrame() {
     std::erase_if(state.keys, [](const Input::KeyState& k) { return !k.held; });
     for (auto& k : state.keys) k.wentDown = k.cameUp = false;
     state.anyKeyDown = false;
+    state.focusLost = std::exchange(focusLost_, false);
     state.mouseMotion = mouseMotion_;
     mouseMotion_ = glm::vec2(0);
     state.mousePosition = mousePosition_;

@@ -33,6 +33,9 @@ class InputSystem : public FrameSystem {
     void MouseMove(glm::vec2 motion);
     // A gamepad axis, held at its value until the pad reports another.
     void SetAxis(std::string_view name, float value);
+    // The window lost the player's attention (another window took the focus, the app went to the
+    // background); it shows as Input::FocusLost() in the next frame.
+    void FocusLost() { focusLost_ = true; }
 
     // The pointer itself. Without a touch screen its main button is the finger Input::kMouseFinger.
     void SetHasTouchScreen(bool hasTouchScreen) { hasTouchScreen_ = hasTouchScreen; }
@@ -67,6 +70,7 @@ class InputSystem : public FrameSystem {
     glm::vec2 mousePosition_{0};
     bool hasTouchScreen_ = false;
     bool mouseButtonHeld_ = false;
+    bool focusLost_ = false;
     std::vector<std::pair<int, FingerListener>> fingerListeners_;
     int nextListenerId_ = 1;
     InputSystem* previous_ = nullptr;

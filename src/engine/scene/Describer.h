@@ -130,6 +130,7 @@ class Describer {
         OperationInfo op;
         op.name = std::string(name);
         op.parameterTypes = {FieldTraits<ArgumentValue<Args>>::TypeName()...};
+        op.givesValue = Showable<R>;
         op.run = [call](void* o, Component& self, std::span<const std::string> args, std::string& error,
                         std::optional<std::string>& returned) {
             if (args.size() != sizeof...(Args)) {

@@ -36,6 +36,7 @@ struct FieldInfo {
 struct OperationInfo {
     std::string name;
     std::vector<std::string> parameterTypes;
+    bool givesValue = false;  // it gives a value back, which `run` shows
     // Runs it; `returned` is given the value it gives back, as the log shows values, when it gives one.
     std::function<bool(void* object, Component& self, std::span<const std::string> args, std::string& error,
                        std::optional<std::string>& returned)>

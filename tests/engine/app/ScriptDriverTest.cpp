@@ -22,6 +22,7 @@ call :DriverTestProbe.AddPoints 2 3   # the two-argument form
 expect :DriverTestProbe.points 10
 call :DriverTestProbe.PointsTimes 3   # what an operation gives back is shown
 call /Probe:DriverTestProbe.Offset
+expect /Probe:DriverTestProbe.Offset (1, 2, 3)
 call :DriverTestProbe.Say hello to you   all
 get :DriverTestProbe.said
 set /Probe/Body:DriverTestProbe.enabled False
@@ -186,6 +187,7 @@ TEST_F(GameRun, ABadLineStopsTheRunWithItsLineNumber) {
         {"get :DriverTestProbe.points.x", "DriverTestProbe.points is not a record of fields"},
         {"set :DriverTestProbe.points many", ":DriverTestProbe.points cannot be set to \"many\""},
         {"set :DriverTestProbe.tuning 1", "set the record's fields one by one"},
+        {"expect :DriverTestProbe.Leave True", "DriverTestProbe has no field \"Leave\""},
         {"set :SoundEmitter.playing True", "cannot be set to \"True\": it can be read, not set"},
         {"call :DriverTestProbe.Fly", "DriverTestProbe has no operation \"Fly\""},
         {"call :DriverTestProbe.AddPoints 1 2 3", "AddPoints takes 1 or 2 argument(s), not 3"},

@@ -97,6 +97,7 @@ void WindowPlatform::Handle(const WindowEvent& e, InputSystem& input) {
             break;
         case WindowEventType::FocusLost:
         case WindowEventType::Background:
+            if (!paused_) input.FocusLost();
             SetPaused(true);
             break;
         case WindowEventType::FocusGained:
