@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/CurrentInstance.h"
 #include "engine/scene/FrameSystem.h"
 
 namespace engine {
@@ -22,7 +23,7 @@ class InputSystem : public FrameSystem {
   public:
     explicit InputSystem(World& world);
     ~InputSystem() override;
-    static InputSystem* Current();
+    static InputSystem* Current() { return CurrentInstance<InputSystem>::Get(); }
 
     void FingerDown(int id, glm::vec2 position);
     void FingerMove(int id, glm::vec2 position);
@@ -73,7 +74,7 @@ class InputSystem : public FrameSystem {
     bool focusLost_ = false;
     std::vector<std::pair<int, FingerListener>> fingerListeners_;
     int nextListenerId_ = 1;
-    InputSystem* previous_ = nullptr;
+    CurrentInstance<InputSystem> current_{this};  // the last member
 };
 
 }  // namespace engine

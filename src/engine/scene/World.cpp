@@ -10,14 +10,10 @@
 
 namespace engine {
 namespace {
-World* current = nullptr;
 constexpr int kMaxPhysicsStepsPerFrame = 8;  // past this a slow frame drops simulated time
 }  // namespace
 
-World::World() : active_(std::make_unique<Scene>("")), kept_(std::make_unique<Scene>("KeptAcrossLoads")) {
-    previous_ = current;
-    current = this;
-}
+World::World() : active_(std::make_unique<Scene>("")), kept_(std::make_unique<Scene>("KeptAcrossLoads")) {}
 
 World::~World() {
     for (Scene* scene : {active_.get(), kept_.get()})
@@ -30,14 +26,6 @@ World::~World() {
         }
     deadComponents_.clear();
     deadObjects_.clear();
-    current = previous_;
-}
-
-World& World::Current() {
-    return *current;
-}
-World* World::CurrentOrNull() {
-    return current;
 }
 
 // --- tick lists ---
@@ -375,7 +363,10 @@ void World::ReplaceActiveScene(std::string name) {
 // --- frame ---
 
 void World::AddSystem(FrameSystem* system) {
-    systems_.push_back(system);
+    // After every system of its phase or an earlier one: the list stays in frame order.
+    auto after = std::upper_bound(systems_.begin(), systems_.end(), system->Phase(),
+                                  [](FramePhase phase, const FrameSystem* s) { return phase < s->Phase(); });
+    systems_.insert(after, system);
 }
 void World::RemoveSystem(FrameSystem* system) {
     std::erase(systems_, system);
