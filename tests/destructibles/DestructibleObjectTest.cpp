@@ -162,3 +162,14 @@ TEST_F(DestructibleObjectTest, TheProducerDropsACopyHighUpEverySecond) {
     });
     EXPECT_EQ(copies, 3);
 }
+
+TEST_F(DestructibleObjectTest, ABoxReachedTwiceInTheFrameItBreaksBreaksOnce) {
+    DestructibleObject* box = Crate();
+    box->debrisAmount = DebrisAmount::Medium;
+    box->despawnPercentage = 50;
+    engine::Ref<engine::SceneObject> debris = box->debris;
+    box->Break();
+    box->Break();
+    RunFor(10.1f);
+    EXPECT_EQ(Pieces(*debris), 3);  // 6 pieces, half of them once
+}
