@@ -22,11 +22,6 @@ bool ReadSceneText(const std::string& name, std::string& text, std::string& show
     text = buffer.str();
     return true;
 }
-
-// The scene file as set-up faults name it, from the assets folder.
-std::string SetUpFile(const std::string& name) {
-    return "scenes/" + name + ".json";
-}
 }  // namespace
 
 SceneManager::SceneManager(World& world) : FrameSystem(world, FramePhase::Scenes), world_(world) {}
@@ -46,6 +41,13 @@ SceneLoader::Result SceneManager::Build(const std::string& name) {
     }
     return SceneLoader::LoadText(text, shown);
 }
+
+namespace {
+// The scene file as set-up faults name it, from the assets folder.
+std::string SetUpFile(const std::string& name) {
+    return "scenes/" + name + ".json";
+}
+}  // namespace
 
 std::vector<std::string> SceneManager::Check(const std::string& name) {
     auto built = Build(name);
