@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/ads/AdDelivery.h"
+#include "engine/ads/AdProvider.h"
 #include "engine/app/AssetCheck.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/HeadlessPlatform.h"
@@ -89,7 +90,7 @@ int Application::Run() {
         out_ << "tocadiscos " << TOCADISCOS_VERSION << "\n";
         return 0;
     }
-    GameOptions::SetCurrent(options_);
+    AdProvider::SetDefaultUnit(options_.adUnit);
     std::string error;
     if (!FindAssets(error)) {
         err_ << "tocadiscos: " << error << "\n";
