@@ -4,7 +4,7 @@
 #include "engine/core/StoredSettings.h"
 #include "engine/core/Text.h"
 #include "engine/render/GraphicsQuality.h"
-#include "engine/render/NamedEnumField.h"
+#include "engine/scene/NamedEnumField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UIGraphic.h"
 #include "menu/PlayerPreferences.h"
