@@ -47,7 +47,7 @@ float SliderValue(const UISettingsManager::SliderRef& slider) {
 }
 
 void LoadSlider(const UISettingsManager::SliderRef& slider, const char* key, float whenAbsent) {
-    if (slider) slider->SetValue(StoredSettings::GetFloat(key, whenAbsent));
+    if (slider) slider->SetValueWithoutNotify(StoredSettings::GetFloat(key, whenAbsent));
 }
 }  // namespace
 
