@@ -84,17 +84,25 @@ void FocusNavigator::Move(glm::vec2 direction) {
         }
         return Focus(first);
     }
+    // Those within 45 degrees of the way asked come first; failing them, anything that way.
     glm::vec2 from = RectOf(focused_.Get())->Rect().Center();
     glm::vec2 side{-direction.y, direction.x};
     Component* best = nullptr;
+    bool bestInCone = false;
     float bestScore = std::numeric_limits<float>::max();
     for (Component* c : controls) {
         if (c == focused_.Get()) continue;
         glm::vec2 offset = RectOf(c)->Rect().Center() - from;
         float ahead = offset.x * direction.x + offset.y * direction.y;
+        float sideways = std::abs(offset.x * side.x + offset.y * side.y);
         if (ahead <= 1) continue;
-        float score = ahead + kSidewaysWeight * std::abs(offset.x * side.x + offset.y * side.y);
-        if (score < bestScore) bestScore = score, best = c;
+        bool inCone = sideways <= ahead;
+        float score = ahead + kSidewaysWeight * sideways;
+        if ((inCone && !bestInCone) || (inCone == bestInCone && score < bestScore)) {
+            best = c;
+            bestScore = score;
+            bestInCone = inCone;
+        }
     }
     if (best) Focus(best);
 }
@@ -149,6 +157,8 @@ void FocusNavigator::OnFrame() {
     } else if (direction != glm::vec2(0, 0)) {
         Move(direction);
     }
+    // A panel that opened under the keys gets its first control focused, so the frame stays in view.
+    if (keysInUse_ && direction == glm::vec2(0, 0) && !IsUsable(focused_.Get())) Move({0, 0});
     if (AnyDown({"return", "keypad enter", "space", "gamepad a"})) Press();
     if (AnyDown({"escape", "gamepad b"})) Back();
     PlaceHighlight();

@@ -20,19 +20,22 @@ void CaptionLine::Describe(Describer<CaptionLine>& d) {
 
 void CaptionLine::OnCreated() {
     if (keepAcrossLoads) {
+        // The whole interface it stands on goes along with it, or goes away with it.
+        SceneObject* root = &Owner();
+        while (root->Parent()) root = root->Parent();
         if (kept_ && kept_.Get() != this) {
-            TheWorld().DestroyNow(&Owner());
+            TheWorld().DestroyNow(root);
             return;
         }
         kept_ = this;
-        // The whole interface it stands on goes along with it.
-        SceneObject* root = &Owner();
-        while (root->Parent()) root = root->Parent();
         TheWorld().KeepAcrossLoads(root);
     }
     text_ = GetComponent<UIText>();
     if (!text_) Log::Warning("CaptionLine on " + Owner().Path() + " has no UIText to show captions on.");
-    SetVisible(false);
+}
+
+void CaptionLine::OnStarted() {
+    SetVisible(remaining_ > 0);
 }
 
 void CaptionLine::OnEnabled() {

@@ -24,6 +24,7 @@ class CaptionLine : public Component {
     const std::string& Shown() const { return shown_; }
 
     void OnCreated() override;
+    void OnStarted() override;
     void OnEnabled() override;
     void OnDisabled() override;
     void OnFrame() override;
