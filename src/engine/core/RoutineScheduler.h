@@ -35,9 +35,6 @@ class RoutineScheduler {
     void WaitFrame(RoutineHandle handle);
     bool WaitChild(RoutineHandle parent, Routine child);
 
-    static RoutineScheduler* Current() { return current_; }
-    static void SetCurrent(RoutineScheduler* scheduler) { current_ = scheduler; }
-
   private:
     enum class State : std::uint8_t { Free, Running, Waiting, WaitingChild };
     struct Slot {
@@ -74,7 +71,6 @@ class RoutineScheduler {
     std::uint64_t order_ = 0;
     std::int64_t frame_ = 0;
     std::size_t live_ = 0;
-    static inline RoutineScheduler* current_ = nullptr;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/core/CurrentInstance.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/scene/FrameSystem.h"
 
@@ -20,7 +21,7 @@ class RenderSystem : public FrameSystem {
   public:
     explicit RenderSystem(World& world);
     ~RenderSystem() override;
-    static RenderSystem* Current();
+    static RenderSystem* Current() { return CurrentInstance<RenderSystem>::Get(); }
 
     // The renderer to draw with, its GL context current on this thread; null for a run with no
     // window. The picture covers Screen's size, which the window's owner keeps to the drawable size.
@@ -44,7 +45,7 @@ class RenderSystem : public FrameSystem {
     World& world_;
     RenderBackend* renderer_ = nullptr;
     RenderFrame frame_;
-    RenderSystem* previous_ = nullptr;
+    CurrentInstance<RenderSystem> current_{this};  // the last member
 };
 
 }  // namespace engine
