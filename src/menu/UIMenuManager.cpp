@@ -157,7 +157,7 @@ void UIMenuManager::UpdateSceneButtons() {
 
 void UIMenuManager::UpdatePlayerPointsUI() {
     int points = PlayerPoints();
-    if (playerPointsText) playerPointsText->text = "Points: " + engine::ToText(points);
+    if (playerPointsText) playerPointsText->SetKey("menu.points", engine::ToText(points));
     Log::Info(engine::Format("UpdatePlayerPointsUI: PlayerPoints={0}", points));
 }
 

@@ -25,7 +25,7 @@ struct FieldTraits<UISettingsManager::Platform> : NamedEnumField<UISettingsManag
 
 namespace {
 void ShowOnOff(const UISettingsManager::Text& text, bool on) {
-    if (text) text->text = on ? "on" : "off";
+    if (text) text->SetKey(on ? "on" : "off");  // the words themselves are the keys of their translations
 }
 
 // A text that shows a stored switch: "off" for 0 (or absent), "on" for 1; another value leaves it.

@@ -16,6 +16,8 @@ constexpr const char* kEnglish = kLanguages[0];
 struct State {
     std::string language = kEnglish;
     std::shared_ptr<const StringTable> chosen, english;
+    std::filesystem::path loadedFrom;  // the assets folder the tables came from
+    bool loaded = false;
     std::vector<std::pair<int, std::function<void()>>> listeners;
     int nextListener = 1;
 };
@@ -38,11 +40,18 @@ std::shared_ptr<const StringTable> TableOf(std::string_view language) {
     return table;
 }
 
-void Use(std::string_view language) {
+void Load(std::string_view language) {
     State& s = Current();
     s.language = language;
     s.english = TableOf(kEnglish);
     s.chosen = language == kEnglish ? s.english : TableOf(language);
+    s.loadedFrom = Assets::Root();
+    s.loaded = true;
+}
+
+void Use(std::string_view language) {
+    Load(language);
+    State& s = Current();
     auto listeners = s.listeners;  // a listener may remove itself
     for (auto& [id, listener] : listeners) listener();
 }
@@ -74,7 +83,10 @@ const std::string& Strings::Language() {
 }
 
 const std::string& Strings::Text(const std::string& key) {
-    const State& s = Current();
+    State& s = Current();
+    // Texts asked for before the game chose its language, or from another assets folder, come from
+    // the tables there.
+    if (!s.loaded || s.loadedFrom != Assets::Root()) Load(std::string(s.language));
     for (const auto* table : {s.chosen.get(), s.english.get()})
         if (const std::string* text = table ? table->Find(key) : nullptr) return *text;
     return key;

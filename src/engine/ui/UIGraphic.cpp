@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Strings.h"
+#include "engine/core/Text.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 
@@ -20,27 +21,44 @@ namespace {
 std::vector<UIText*>& KeyedTexts() {
     static std::vector<UIText*> texts;
     static const int listener = Strings::AddListener([] {
-        for (UIText* t : texts) t->text = Strings::Text(t->key);
+        for (UIText* t : texts) t->ShowKey();
     });
     (void)listener;
     return texts;
 }
 }  // namespace
 
+void UIText::SetKey(std::string textKey, std::string textArgument) {
+    key = std::move(textKey);
+    argument = std::move(textArgument);
+    ShowKey();
+    if (!listed_ && IsActiveAndEnabled() && !key.empty()) {
+        KeyedTexts().push_back(this);
+        listed_ = true;
+    }
+}
+
+void UIText::ShowKey() {
+    if (!key.empty()) text = FormatText(Strings::Text(key), {argument});
+}
+
 void UIText::OnEnabled() {
     if (key.empty()) return;
-    text = Strings::Text(key);
+    ShowKey();
     KeyedTexts().push_back(this);
+    listed_ = true;
 }
 
 void UIText::OnDisabled() {
-    std::erase(KeyedTexts(), this);
+    if (listed_) std::erase(KeyedTexts(), this);
+    listed_ = false;
 }
 
 void UIText::Describe(Describer<UIText>& d) {
     d.Inherit<UIGraphic>()
         .Field("text", &UIText::text)
         .Field("key", &UIText::key)
+        .Field("argument", &UIText::argument)
         .Field("fontSize", &UIText::fontSize)
         .Field("alignment", &UIText::alignment);
 }

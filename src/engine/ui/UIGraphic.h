@@ -25,19 +25,28 @@ class UIImage : public UIGraphic {
 };
 
 // A line of text. With a `key`, the text is the player's language's text for that key, from the
-// strings tables, and changes with the language.
+// strings tables, and changes with the language; a "{0}" in it is `argument` (the points in
+// "Points: {0}").
 class UIText : public UIGraphic {
     ENGINE_COMPONENT(UIText)
   public:
     UIText() { touchTarget = false; }
     std::string text;
     std::string key;
+    std::string argument;
     float fontSize = 32;
     std::string alignment = "Center";  // Left, Center or Right
+
+    // Shows the text of a key from now on, in whatever language is chosen.
+    void SetKey(std::string textKey, std::string textArgument = {});
+    void ShowKey();
 
     void OnEnabled() override;
     void OnDisabled() override;
     static void Describe(Describer<UIText>& d);
+
+  private:
+    bool listed_ = false;  // among the texts told when the language changes
 };
 
 }  // namespace engine

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
-#include <set>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -109,16 +109,16 @@ TEST_F(StringsTest, ATextThatNamesAKeyFollowsTheLanguageAlsoWhenSwitchedOnLater)
     EXPECT_EQ(hidden->GetComponent<UIText>()->text, "Play");
 }
 
-// The game's own tables: every key a scene names is in every language, and every language has the
-// texts English has.
+// The game's own tables: every key a scene names is in every language (English may leave out a word
+// that is its own key, as "on"), and every language has the texts English has.
 TEST(GameStrings, EveryLanguageHasEveryTextTheScenesName) {
     fs::path assets = TOCADISCOS_SOURCE_ASSETS;
     auto read = [](const fs::path& file) { return nlohmann::json::parse(std::ifstream(file)); };
-    std::set<std::string> named;
+    std::map<std::string, std::string> named;  // key: the text the scene shows without the tables
     std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& j) {
         if (j.is_object()) {
             if (j.value("type", "") == "UIText" && j.contains("key"))
-                named.insert(j["key"].get<std::string>());
+                named[j["key"].get<std::string>()] = j.value("text", "");
             for (auto& [k, v] : j.items()) walk(v);
         } else if (j.is_array()) {
             for (auto& v : j) walk(v);
@@ -130,7 +130,9 @@ TEST(GameStrings, EveryLanguageHasEveryTextTheScenesName) {
     nlohmann::json english = read(assets / "strings" / "en.json");
     for (const char* language : Strings::Languages()) {
         nlohmann::json table = read(assets / "strings" / (std::string(language) + ".json"));
-        for (const std::string& key : named) EXPECT_TRUE(table.contains(key)) << language << " lacks " << key;
+        for (const auto& [key, text] : named)
+            EXPECT_TRUE(table.contains(key) || (table == english && key == text))
+                << language << " lacks " << key;
         for (auto& [key, text] : english.items())
             EXPECT_TRUE(table.contains(key)) << language << " lacks " << key;
     }
