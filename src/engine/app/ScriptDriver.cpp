@@ -359,23 +359,34 @@ bool ScriptDriver::ReadValue(const std::string& address, std::string& shown, std
     return true;
 }
 
-const FieldInfo& ScriptDriver::EnabledField() {
-    static const FieldInfo enabled = [] {
-        FieldInfo f;
-        f.name = "enabled";
-        f.typeName = FieldTraits<bool>::TypeName();
-        f.toText = [](const void* o) {
+const FieldInfo* ScriptDriver::ComponentField(std::string_view name) {
+    // What every component has: its switch, as scene files write it, and whether it is live (switched
+    // on, on an object active with all its parents), which only the game changes.
+    static const std::vector<FieldInfo> fields = [] {
+        std::vector<FieldInfo> made(2);
+        made[0].name = "enabled";
+        made[0].toText = [](const void* o) {
             return FieldTraits<bool>::ToText(static_cast<const Component*>(o)->Enabled());
         };
-        f.fromText = [](void* o, std::string_view text, std::string& error) {
+        made[0].fromText = [](void* o, std::string_view text, std::string& error) {
             bool on = false;
             if (!FieldTraits<bool>::FromText(on, text, error)) return false;
             static_cast<Component*>(o)->SetEnabled(on);
             return true;
         };
-        return f;
+        made[1].name = "isActiveAndEnabled";
+        made[1].toText = [](const void* o) {
+            return FieldTraits<bool>::ToText(static_cast<const Component*>(o)->IsActiveAndEnabled());
+        };
+        made[1].fromText = [](void*, std::string_view, std::string& error) {
+            return error = "it can be read, not set", false;
+        };
+        for (FieldInfo& f : made) f.typeName = FieldTraits<bool>::TypeName();
+        return made;
     }();
-    return enabled;
+    for (const FieldInfo& f : fields)
+        if (f.name == name) return &f;
+    return nullptr;
 }
 
 bool ScriptDriver::FindField(const std::string& address, FieldPlace& place, std::string& error) const {
@@ -390,8 +401,7 @@ bool ScriptDriver::FindField(const std::string& address, FieldPlace& place, std:
         auto dot = rest.find('.');
         std::string name(rest.substr(0, dot));
         const FieldInfo* field = info->FindField(name);
-        // Every component can be switched on and off, as scene files say with "enabled".
-        if (!field && name == "enabled" && holder == static_cast<void*>(component)) field = &EnabledField();
+        if (!field && holder == static_cast<void*>(component)) field = ComponentField(name);
         if (!field) return error = shown + " has no field \"" + name + "\"", false;
         shown += "." + name;
         if (dot == std::string_view::npos) {

@@ -107,8 +107,8 @@ class ScriptDriver {
     // What `get` and `expect` read: a field, or what an operation taking nothing gives back
     // (`:UIManager.IsPaused`).
     bool ReadValue(const std::string& address, std::string& shown, std::string& error) const;
-    // "enabled", the switch that every component has.
-    static const FieldInfo& EnabledField();
+    // "enabled" and "isActiveAndEnabled", which every component has; null for another name.
+    static const FieldInfo* ComponentField(std::string_view name);
     bool ElementCentre(const std::string& target, glm::vec3& centre, std::string& error) const;
     bool PointFrom(const Command& command, glm::vec3& point, std::string& error) const;
     static void TellMovedByHand(SceneObject& object);

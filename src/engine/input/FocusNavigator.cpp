@@ -160,7 +160,7 @@ void FocusNavigator::OnFrame() {
     // A panel that opened under the keys gets its first control focused, so the frame stays in view.
     if (keysInUse_ && direction == glm::vec2(0, 0) && !IsUsable(focused_.Get())) Move({0, 0});
     if (AnyDown({"return", "keypad enter", "space", "gamepad a"})) Press();
-    if (AnyDown({"escape", "gamepad b"})) Back();
+    if (AnyDown({"escape", "gamepad b", "ac back"})) Back();  // "ac back": a phone's back button
     PlaceHighlight();
 }
 

@@ -13,7 +13,8 @@ class UIRect;
 
 // Keyboard and gamepad use of the buttons, toggles and sliders under its object: the arrows, the
 // d-pad or the left stick move the focus to the nearest control that way, Enter, space or A presses
-// it (flips a toggle), left and right move a focused slider, and Escape or B runs the `onBack` calls.
+// it (flips a toggle), left and right move a focused slider, and Escape, B or a phone's back button
+// runs the `onBack` calls.
 // The focused control is framed by `highlight`, which shows once keys are used and hides at a touch
 // or a click. Each move of the focus runs the `onFocusMoved` calls (a sound).
 class FocusNavigator : public Component {
