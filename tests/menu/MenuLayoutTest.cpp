@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "engine/core/Screen.h"
+#include "engine/core/Strings.h"
 #include "engine/render/Font.h"
 #include "engine/render/gl/Renderer.h"
 #include "engine/ui/Toggle.h"
@@ -12,9 +13,9 @@ using namespace engine;
 
 namespace {
 
-// Every panel of the menu at the window shapes players have: a wide screen, a phone on its side and
-// a tablet. Each control lies in the window and is big enough for a finger, and each of its texts, as
-// the renderer lays it out, lies inside the control.
+// Every panel of the menu at the window shapes players have: a wide screen, a phone on its side, a
+// tablet and a phone held upright. Each control lies in the window and is big enough for a finger, and each
+// of its texts, as the renderer lays it out, lies inside the control.
 struct MenuLayoutTest : MenuWorld {
     ~MenuLayoutTest() override { Screen::SetSize(1280, 720); }
 
@@ -87,16 +88,22 @@ TEST_F(MenuLayoutTest, EveryControlAndItsTextFitAtEveryWindowShape) {
         {"CreditsMenu"},
         {"QuitConfirm"},
     };
-    for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080), glm::ivec2(2048, 1536)}) {
-        Screen::SetSize(size.x, size.y);
-        EnterMenu();
-        for (const auto& shown : panels) {
-            ShowOnly({});
-            for (const std::string& path : shown) world.FindPath("/Canvas/" + path)->SetActive(true);
-            CheckControls(*font, std::to_string(size.x) + "x" + std::to_string(size.y) + " " + shown.back());
+    for (const char* language : Strings::Languages()) {
+        for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080), glm::ivec2(2048, 1536),
+                                glm::ivec2(1080, 2400)}) {
+            Screen::SetSize(size.x, size.y);
+            EnterMenu();
+            Strings::SetLanguage(language);
+            for (const auto& shown : panels) {
+                ShowOnly({});
+                for (const std::string& path : shown) world.FindPath("/Canvas/" + path)->SetActive(true);
+                CheckControls(*font, std::string(language) + " " + std::to_string(size.x) + "x" +
+                                         std::to_string(size.y) + " " + shown.back());
+            }
+            world.DestroyNow(&GameManager::Instance->Owner());
         }
-        world.DestroyNow(&GameManager::Instance->Owner());
     }
+    Strings::SetLanguage("en");
 }
 
 }  // namespace
