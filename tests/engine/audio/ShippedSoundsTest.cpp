@@ -43,6 +43,8 @@ TEST(ShippedSounds, EveryClipLoadsAndSoundsForAboutItsLength) {
         {"menu_hover", 0.01f, 0.1f},
         {"menu_slider", 0.005f, 0.06f},
         {"swoosh", 0.15f, 0.8f},
+        {"menu_ambience", 25, 30},
+        {"room_tone", 7.9f, 8.1f},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -58,5 +60,22 @@ TEST(ShippedSounds, EveryClipLoadsAndSoundsForAboutItsLength) {
         for (auto s : samples) loudest = std::max(loudest, std::abs(int(s)));
         EXPECT_GT(loudest, 3000) << c.name;
         EXPECT_LT(loudest, 32000) << c.name;
+    }
+}
+
+// The loops the menu and the levels play without end join without a click: the step across the join
+// is no bigger than the steps inside the sound.
+TEST(ShippedSounds, LoopsJoinWithoutAClick) {
+    for (const char* name : {"menu_ambience", "room_tone"}) {
+        std::string error;
+        auto clip = SoundClip::Load(SoundFile(name), error);
+        ASSERT_NE(clip, nullptr) << error;
+        const auto& samples = clip->Samples();
+        ASSERT_GT(samples.size(), 2u);
+        int largestStep = 0;
+        for (std::size_t i = 1; i < samples.size(); ++i)
+            largestStep = std::max(largestStep, std::abs(int(samples[i]) - int(samples[i - 1])));
+        int join = std::abs(int(samples.front()) - int(samples.back()));
+        EXPECT_LE(join, largestStep / 4) << name << ": the join jumps by " << join;
     }
 }
