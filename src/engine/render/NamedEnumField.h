@@ -21,7 +21,8 @@ struct EnumNames<MeshShape> {
 };
 template <>
 struct EnumNames<TextureKind> {
-    static constexpr std::array<std::string_view, 5> names{"None", "Checker", "Noise", "Bricks", "Planks"};
+    static constexpr std::array<std::string_view, kTextureKindCount> names{"None",   "Checker", "Noise",
+                                                                           "Bricks", "Planks",  "ScreamFace"};
 };
 template <>
 struct EnumNames<LightType> {

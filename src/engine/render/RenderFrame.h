@@ -28,7 +28,8 @@ enum class MeshShape { Box, Sphere, Cylinder, Capsule, Plane, Quad };
 
 // Procedural textures are made once per kind at 256 pixels square divided by the frame's texture
 // divisor, grey so that they multiply with the base colour.
-enum class TextureKind { None, Checker, Noise, Bricks, Planks };
+enum class TextureKind { None, Checker, Noise, Bricks, Planks, ScreamFace };
+constexpr int kTextureKindCount = int(TextureKind::ScreamFace) + 1;
 struct ProceduralTexture {
     TextureKind kind = TextureKind::None;
     glm::vec2 tiling{1, 1};  // repeats over the mesh's texture space (each box face, the whole plane)

@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SceneLighting.h"
+#include "engine/render/UIImageTexture.h"
 #include "engine/render/gl/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -117,6 +118,8 @@ void RenderSystem::AddElements(const SceneObject& object, const UILayer& layer, 
         } else {
             e.kind = UIElementKind::Rectangle;
             e.text.clear();
+            if (auto* texture = object.GetComponent<UIImageTexture>(); texture && texture->Enabled())
+                e.texture = {texture->texture, texture->tiling};
         }
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
