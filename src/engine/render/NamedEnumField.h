@@ -16,8 +16,8 @@ struct EnumNames;
 
 template <>
 struct EnumNames<MeshShape> {
-    static constexpr std::array<std::string_view, 6> names{"Box",     "Sphere", "Cylinder",
-                                                           "Capsule", "Plane",  "Quad"};
+    static constexpr std::array<std::string_view, kMeshShapeCount> names{
+        "Box", "Sphere", "Cylinder", "Capsule", "Plane", "Quad", "EyePair"};
 };
 template <>
 struct EnumNames<TextureKind> {
