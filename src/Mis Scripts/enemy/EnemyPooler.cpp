@@ -12,6 +12,8 @@ void EnemyPooler::Describe(Describer<EnemyPooler>& d) {
     d.Field("enemyTemplate1", &EnemyPooler::enemyTemplate1)
         .Field("enemyTemplate2", &EnemyPooler::enemyTemplate2)
         .Field("poolSize", &EnemyPooler::poolSize)
+        .Field("enemyPool1", &EnemyPooler::enemyPool1)
+        .Field("enemyPool2", &EnemyPooler::enemyPool2)
         .Operation("InitializePools", &EnemyPooler::InitializePools);
 }
 
@@ -55,7 +57,7 @@ SceneObject* EnemyPooler::GetPooledEnemy(bool isType1) {
     SceneObject* enemy = nullptr;
     while (!enemy && !pool.empty()) {
         enemy = pool.front().Get();  // a copy destroyed meanwhile is passed over
-        pool.pop_front();
+        pool.erase(pool.begin());
     }
     if (!enemy) enemy = MakeCopy(isType1 ? enemyTemplate1 : enemyTemplate2, isType1);
     if (enemy) enemy->SetActive(true);

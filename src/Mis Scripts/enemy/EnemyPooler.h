@@ -1,5 +1,4 @@
 #pragma once
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -34,7 +33,8 @@ class EnemyPooler : public engine::Component {
     void InitializePools();
     engine::SceneObject* MakeCopy(const std::shared_ptr<const engine::Template>& enemyTemplate, bool isType1);
 
-    std::deque<engine::Ref<engine::SceneObject>> enemyPool1, enemyPool2;
+    // Queues, front first; a few copies each, so taking from the front costs next to nothing.
+    std::vector<engine::Ref<engine::SceneObject>> enemyPool1, enemyPool2;
     // Every copy made, with its kind, so that a vanished one can find its queue again.
     struct Made {
         engine::Ref<engine::SceneObject> enemy;

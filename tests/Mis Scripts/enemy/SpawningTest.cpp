@@ -240,3 +240,58 @@ TEST_F(EntryVolume, ThePlayersEntrySwitchesTheFrontEnemyOnOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// When and where the spawner of a fresh level places its first enemies, under a seed.
+struct SpawnRecord {
+    std::vector<int> frames;
+    std::vector<glm::vec3> places;
+    bool operator==(const SpawnRecord&) const = default;
+};
+
+struct SeededSpawns : Spawning {
+    SpawnRecord Run(std::uint32_t seed) {
+        Random::Seed(seed);
+        EnemyPooler* pooler = Pooler(10);
+        auto* spawner = world.CreateObject("Spawner")->AddComponent<EnemySpawner>();
+        SpawnManager* manager = Manager({5, 6, 7, 8, 9, 10});
+        manager->spawnBothTypes = true;
+        spawner->spawnManager = manager;
+        SpawnRecord record;
+        std::size_t queued = 20;
+        for (int frame = 0; record.frames.size() < 4 && frame < 2000; ++frame) {
+            Frames(1);
+            if (pooler->Queued(true) + pooler->Queued(false) == queued) continue;
+            queued = pooler->Queued(true) + pooler->Queued(false);
+            record.frames.push_back(frame);
+            world.ForEachObject([&](SceneObject& o) {
+                if (o.GetComponent<::Enemy>() && !Of(&o).primerGiro) record.places.push_back(o.Position());
+                return true;
+            });
+        }
+        std::vector<SceneObject*> made;
+        world.ForEachObject(
+            [&](SceneObject& o) {
+                if (o.GetComponent<::Enemy>()) made.push_back(&o);
+                return true;
+            },
+            true);
+        for (SceneObject* o : made) world.DestroyNow(o);
+        for (Component* c : std::initializer_list<Component*>{spawner, manager, pooler})
+            world.DestroyNow(&c->Owner());
+        player->SetPosition({0, 1.05f, 0});
+        player->SetRotation(glm::quat(1, 0, 0, 0));
+        Steps(1);
+        return record;
+    }
+};
+
+TEST_F(SeededSpawns, TheSeedFixesWhenAndWhereEnemiesCome) {
+    SpawnRecord first = Run(7), again = Run(7), other = Run(8);
+    ASSERT_EQ(first.frames.size(), 4u);
+    EXPECT_EQ(first, again);
+    EXPECT_NE(first, other);
+}
+
+}  // namespace
