@@ -5,6 +5,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/scene/SetUpCheck.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -21,6 +22,10 @@ bool ReadSceneText(const std::string& name, std::string& text, std::string& show
     buffer << in.rdbuf();
     text = buffer.str();
     return true;
+}
+// The scene's file as faults name it, from the assets folder.
+std::string SceneFileName(const std::string& name) {
+    return "scenes/" + name + ".json";
 }
 }  // namespace
 
@@ -53,7 +58,8 @@ SceneLoader::Result SceneManager::Build(const std::string& name) {
 }
 
 std::vector<std::string> SceneManager::Check(const std::string& name) {
-    return Build(name).errors;
+    SceneLoader::Result built = Build(name);
+    return built.Ok() ? SetUpCheck::Run(built.roots, SceneFileName(name)) : built.errors;
 }
 
 bool SceneManager::Enter(const std::string& name, SceneLoader::Result built) {
@@ -63,6 +69,8 @@ bool SceneManager::Enter(const std::string& name, SceneLoader::Result built) {
                    "\".");
         return false;
     }
+    // A component set up without what it needs goes on without it; the fault is said here, once.
+    for (auto& fault : SetUpCheck::Run(built.roots, SceneFileName(name))) Log::Error(fault);
     world_.ReplaceActiveScene(name);
     for (auto& root : built.roots) world_.Attach(std::move(root));
     return true;
