@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/render/NamedEnumField.h"
+#include "engine/scene/NamedEnumField.h"
 #include "engine/scene/Describer.h"
 #include "engine/scene/Template.h"
 

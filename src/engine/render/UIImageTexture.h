@@ -1,7 +1,7 @@
 #pragma once
 #include <glm/vec2.hpp>
 
-#include "engine/render/NamedEnumField.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/TypeRegistry.h"
