@@ -3,24 +3,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/scene/SetUpCheck.h"
 
 using namespace engine;
 
 ENGINE_REGISTER_COMPONENT(RandomBackgroundNoise)
-
-namespace {
-void CheckSetUp(const Component& component, const SetUpCheck::Place&, std::vector<std::string>& faults) {
-    const auto& noise = static_cast<const RandomBackgroundNoise&>(component);
-    for (std::size_t i = 0; i < noise.backgroundNoises.size(); ++i)
-        if (!noise.backgroundNoises[i])
-            faults.push_back("backgroundNoises[" + std::to_string(i) + "] is empty");
-    for (std::size_t i = 0; i < noise.soundOrigins.size(); ++i)
-        if (!noise.soundOrigins[i]) faults.push_back("soundOrigins[" + std::to_string(i) + "] is empty");
-    if (!component.Owner().GetComponent<SoundEmitter>()) faults.push_back("its object has no SoundEmitter");
-}
-[[maybe_unused]] const bool kSetUpChecked = SetUpCheck::Register("RandomBackgroundNoise", &CheckSetUp);
-}  // namespace
 
 void RandomBackgroundNoise::Describe(Describer<RandomBackgroundNoise>& d) {
     d.Field("backgroundNoises", &RandomBackgroundNoise::backgroundNoises)

@@ -10,7 +10,6 @@
 #include "engine/scene/ObjectsByLayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/scene/SetUpCheck.h"
 #include "engine/scene/World.h"
 #include "player/Rotations.h"
 #include "state/GameController.h"
@@ -18,28 +17,6 @@
 using namespace engine;
 
 ENGINE_REGISTER_COMPONENT(Enemy)
-
-namespace {
-void CheckSetUp(const Component& component, const SetUpCheck::Place& place,
-                std::vector<std::string>& faults) {
-    const auto& enemy = static_cast<const Enemy&>(component);
-    if (!enemy.puntoMira) faults.push_back("puntoMira is not set");
-    if (!enemy.rayOrigin) faults.push_back("rayOrigin is not set");
-    if (!enemy.enemyMaterial) faults.push_back("enemyMaterial is not set");
-    if (!enemy.anim)
-        faults.push_back("anim is not set");
-    else if (enemy.anim->Find("AbreBrazos", AnimationController::Kind::Bool) < 0)
-        faults.push_back("anim has no bool parameter \"AbreBrazos\"");
-    bool volume = false;
-    for (auto& c : component.Owner().Components())
-        if (auto* collider = dynamic_cast<const Collider*>(c.get())) volume = volume || collider->isTrigger;
-    if (!volume) faults.push_back("its object has no trigger volume for the touch");
-    if (place.IsTemplate()) return;
-    if (!place.Holds("ScreamController")) faults.push_back("the scene has no ScreamController");
-    if (!place.Holds("FP_CameraLook")) faults.push_back("the scene has no FP_CameraLook");
-}
-[[maybe_unused]] const bool kSetUpChecked = SetUpCheck::Register("Enemy", &CheckSetUp);
-}  // namespace
 
 void Enemy::Describe(Describer<Enemy>& d) {
     d.Field("puntoMira", &Enemy::puntoMira)

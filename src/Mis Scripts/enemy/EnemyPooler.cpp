@@ -2,24 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/scene/SetUpCheck.h"
 #include "engine/scene/World.h"
 
 using namespace engine;
 
 ENGINE_REGISTER_COMPONENT(EnemyPooler)
-
-namespace {
-void CheckSetUp(const Component& component, const SetUpCheck::Place& place,
-                std::vector<std::string>& faults) {
-    const auto& pooler = static_cast<const EnemyPooler&>(component);
-    if (!pooler.enemyTemplate1) faults.push_back("enemyTemplate1 is not set");
-    if (!pooler.enemyTemplate2) faults.push_back("enemyTemplate2 is not set");
-    if (!place.IsTemplate() && !place.Holds("ScreamController"))
-        faults.push_back("the scene has no ScreamController for its enemies");
-}
-[[maybe_unused]] const bool kSetUpChecked = SetUpCheck::Register("EnemyPooler", &CheckSetUp);
-}  // namespace
 
 void EnemyPooler::Describe(Describer<EnemyPooler>& d) {
     d.Field("enemyTemplate1", &EnemyPooler::enemyTemplate1)

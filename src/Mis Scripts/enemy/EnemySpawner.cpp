@@ -4,20 +4,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/scene/SetUpCheck.h"
 #include "engine/scene/World.h"
 
 using namespace engine;
 
 ENGINE_REGISTER_COMPONENT(EnemySpawner)
-
-namespace {
-void CheckSetUp(const Component& component, const SetUpCheck::Place&, std::vector<std::string>& faults) {
-    if (!static_cast<const EnemySpawner&>(component).spawnManager)
-        faults.push_back("spawnManager is not set");
-}
-[[maybe_unused]] const bool kSetUpChecked = SetUpCheck::Register("EnemySpawner", &CheckSetUp);
-}  // namespace
 
 void EnemySpawner::Describe(Describer<EnemySpawner>& d) {
     d.Field("spawnManager", &EnemySpawner::spawnManager)

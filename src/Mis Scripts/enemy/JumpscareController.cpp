@@ -2,21 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/scene/SetUpCheck.h"
 
 using namespace engine;
 
 ENGINE_REGISTER_COMPONENT(JumpscareController)
-
-namespace {
-void CheckSetUp(const Component& component, const SetUpCheck::Place&, std::vector<std::string>& faults) {
-    if (!static_cast<const JumpscareController&>(component).jumpscareObject)
-        faults.push_back("jumpscareObject is not set");
-    if (!component.Owner().GetComponent<SoundEmitter>()) faults.push_back("its object has no SoundEmitter");
-    if (!component.Owner().GetComponent<Collider>()) faults.push_back("its object has no trigger volume");
-}
-[[maybe_unused]] const bool kSetUpChecked = SetUpCheck::Register("JumpscareController", &CheckSetUp);
-}  // namespace
 
 void JumpscareController::Describe(Describer<JumpscareController>& d) {
     d.Field("jumpscareObject", &JumpscareController::jumpscareObject)

@@ -2,24 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/scene/SetUpCheck.h"
 
 using namespace engine;
 
 ENGINE_REGISTER_COMPONENT(PlayerEntryDetector)
-
-void PlayerEntryDetector::CheckSetUp(const Component& component, const SetUpCheck::Place&,
-                                     std::vector<std::string>& faults) {
-    const auto& detector = static_cast<const PlayerEntryDetector&>(component);
-    if (!detector.enemyFront) faults.push_back("enemyFront is not set");
-    if (!detector.player) faults.push_back("player is not set");
-    if (!component.Owner().GetComponent<Collider>()) faults.push_back("its object has no collider");
-}
-
-namespace {
-[[maybe_unused]] const bool kSetUpChecked =
-    SetUpCheck::Register("PlayerEntryDetector", &PlayerEntryDetector::CheckSetUp);
-}  // namespace
 
 void PlayerEntryDetector::Describe(Describer<PlayerEntryDetector>& d) {
     d.Field("enemyFront", &PlayerEntryDetector::enemyFront)

@@ -1,22 +1,19 @@
 #pragma once
-#include <string>
-#include <vector>
-
 #include "engine/core/Ref.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/SetUpCheck.h"
 #include "engine/scene/TypeRegistry.h"
 
 // A volume that switches on the enemy placed in front of it the first time the player walks in.
 class PlayerEntryDetector : public engine::Component {
     ENGINE_COMPONENT(PlayerEntryDetector)
   public:
+    const engine::Ref<engine::SceneObject>& EnemyFront() const { return enemyFront; }
+    const engine::Ref<engine::SceneObject>& Player() const { return player; }
+
     void OnStarted() override;
     void OnVolumeEntered(const engine::Ref<engine::Collider>& other) override;
     static void Describe(engine::Describer<PlayerEntryDetector>& d);
-    static void CheckSetUp(const engine::Component& component, const engine::SetUpCheck::Place& place,
-                           std::vector<std::string>& faults);
 
   private:
     void ActivateEnemyFrontal();

@@ -5,21 +5,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/scene/SetUpCheck.h"
 #include "engine/scene/World.h"
 
 using namespace engine;
 
 ENGINE_REGISTER_COMPONENT(ScreamController)
-
-namespace {
-void CheckSetUp(const Component& component, const SetUpCheck::Place&, std::vector<std::string>& faults) {
-    if (!static_cast<const ScreamController&>(component).imageScream)
-        faults.push_back("imageScream is not set");
-    if (!component.Owner().GetComponent<SoundEmitter>()) faults.push_back("its object has no SoundEmitter");
-}
-[[maybe_unused]] const bool kSetUpChecked = SetUpCheck::Register("ScreamController", &CheckSetUp);
-}  // namespace
 
 void ScreamController::Describe(Describer<ScreamController>& d) {
     d.Field("imageScream", &ScreamController::imageScream)

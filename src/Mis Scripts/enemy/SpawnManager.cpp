@@ -6,25 +6,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/scene/SetUpCheck.h"
 
 using namespace engine;
 
 ENGINE_REGISTER_COMPONENT(SpawnManager)
-
-namespace {
-void CheckSetUp(const Component& component, const SetUpCheck::Place& place,
-                std::vector<std::string>& faults) {
-    const auto& manager = static_cast<const SpawnManager&>(component);
-    if (!manager.playerCameraLook) faults.push_back("playerCameraLook is not set");
-    if (!manager.playerItemHandler) faults.push_back("playerItemHandler is not set");
-    if (manager.spawnPoints.empty()) faults.push_back("spawnPoints is empty");
-    for (std::size_t i = 0; i < manager.spawnPoints.size(); ++i)
-        if (!manager.spawnPoints[i]) faults.push_back("spawnPoints[" + std::to_string(i) + "] is empty");
-    if (!place.IsTemplate() && !place.Holds("EnemyPooler")) faults.push_back("the scene has no EnemyPooler");
-}
-[[maybe_unused]] const bool kSetUpChecked = SetUpCheck::Register("SpawnManager", &CheckSetUp);
-}  // namespace
 
 void SpawnManager::Describe(Describer<SpawnManager>& d) {
     d.Field("spawnPoints", &SpawnManager::spawnPoints)

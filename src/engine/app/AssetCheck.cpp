@@ -40,9 +40,9 @@ int AssetCheck::Run(std::ostream& out) {
     auto templates = NamesIn("templates");
     for (auto& name : templates) {
         std::string error;
-        if (auto made = Assets::Get<Template>(name, error)) {
-            for (auto& fault :
-                 SetUpCheck::Run({&made->Prototype()}, std::string("templates/") + name + ".json", true))
+        if (auto built = Assets::Get<Template>(name, error)) {
+            for (auto& fault : SetUpCheck::Run(std::string(Template::kAssetFolder) + "/" + name + ".json",
+                                               {&built->Prototype()}, SetUpCheck::Scope::Template))
                 report(fault);
             continue;
         }

@@ -22,10 +22,6 @@ bool ReadSceneText(const std::string& name, std::string& text, std::string& show
     text = buffer.str();
     return true;
 }
-// The scene's file as faults name it, from the assets folder.
-std::string SceneFileName(const std::string& name) {
-    return "scenes/" + name + ".json";
-}
 }  // namespace
 
 SceneManager::SceneManager(World& world) : FrameSystem(world, FramePhase::Scenes), world_(world) {}
@@ -46,9 +42,17 @@ SceneLoader::Result SceneManager::Build(const std::string& name) {
     return SceneLoader::LoadText(text, shown);
 }
 
+namespace {
+// The scene file as set-up faults name it, from the assets folder.
+std::string SetUpFile(const std::string& name) {
+    return "scenes/" + name + ".json";
+}
+}  // namespace
+
 std::vector<std::string> SceneManager::Check(const std::string& name) {
-    SceneLoader::Result built = Build(name);
-    return built.Ok() ? SetUpCheck::Run(built.roots, SceneFileName(name)) : built.errors;
+    auto built = Build(name);
+    if (!built.Ok()) return built.errors;
+    return SetUpCheck::Run(SetUpFile(name), built.roots, SetUpCheck::Scope::Scene);
 }
 
 bool SceneManager::Enter(const std::string& name, SceneLoader::Result built) {
@@ -58,8 +62,8 @@ bool SceneManager::Enter(const std::string& name, SceneLoader::Result built) {
                    "\".");
         return false;
     }
-    // A component set up without what it needs goes on without it; the fault is said here, once.
-    for (auto& fault : SetUpCheck::Run(built.roots, SceneFileName(name))) Log::Error(fault);
+    for (auto& fault : SetUpCheck::Run(SetUpFile(name), built.roots, SetUpCheck::Scope::Scene))
+        Log::Warning(fault);
     world_.ReplaceActiveScene(name);
     for (auto& root : built.roots) world_.Attach(std::move(root));
     return true;

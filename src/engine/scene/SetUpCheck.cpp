@@ -1,61 +1,55 @@
 #include "engine/scene/SetUpCheck.h"
 
-#include <map>
-
 #include "engine/scene/SceneObject.h"
-#include "engine/scene/TypeInfo.h"
 
 namespace engine {
-
 namespace {
-std::map<std::string, SetUpCheck::Check, std::less<>>& Checks() {
-    static std::map<std::string, SetUpCheck::Check, std::less<>> checks;
-    return checks;
+struct Rules {
+    std::vector<SetUpCheck::ObjectRule> objects;
+    std::vector<SetUpCheck::FileRule> files;
+};
+// Made on first use: rules are added by the game's static registrations, in any order.
+Rules& TheRules() {
+    static Rules rules;
+    return rules;
 }
 
-template <class Visit>
-void VisitTree(const SceneObject& object, Visit& visit) {
-    visit(object);
-    for (std::size_t i = 0; i < object.ChildCount(); ++i) VisitTree(*object.Child(i), visit);
+void Visit(const SceneObject& object, SetUpCheck::Report& report) {
+    for (auto& rule : TheRules().objects) rule(object, report);
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) Visit(*object.Child(i), report);
 }
 }  // namespace
 
-bool SetUpCheck::Place::Holds(std::string_view typeName) const {
-    bool found = false;
-    auto visit = [&](const SceneObject& o) { found = found || o.GetComponent(typeName) != nullptr; };
-    for (const SceneObject* root : roots_) VisitTree(*root, visit);
-    return found;
+void SetUpCheck::Report::Fault(const SceneObject& object, const std::string& what) {
+    faults_.push_back(file_ + ": " + object.Path() + ": " + what);
 }
 
-bool SetUpCheck::Register(std::string_view typeName, Check check) {
-    Checks()[std::string(typeName)] = check;
-    return true;
+void SetUpCheck::Report::Fault(const std::string& what) {
+    faults_.push_back(file_ + ": " + what);
 }
 
-std::vector<std::string> SetUpCheck::Run(const std::vector<std::unique_ptr<SceneObject>>& roots,
-                                         const std::string& file) {
+void SetUpCheck::AddObjectRule(ObjectRule rule) {
+    TheRules().objects.push_back(std::move(rule));
+}
+
+void SetUpCheck::AddFileRule(FileRule rule) {
+    TheRules().files.push_back(std::move(rule));
+}
+
+std::vector<std::string> SetUpCheck::Run(const std::string& file,
+                                         const std::vector<const SceneObject*>& roots, Scope scope) {
+    Report report(file, scope);
+    for (const SceneObject* root : roots) Visit(*root, report);
+    for (auto& rule : TheRules().files) rule(roots, report);
+    return std::move(report.Faults());
+}
+
+std::vector<std::string> SetUpCheck::Run(const std::string& file,
+                                         const std::vector<std::unique_ptr<SceneObject>>& roots,
+                                         Scope scope) {
     std::vector<const SceneObject*> plain;
     for (auto& root : roots) plain.push_back(root.get());
-    return Run(plain, file, false);
-}
-
-std::vector<std::string> SetUpCheck::Run(const std::vector<const SceneObject*>& roots,
-                                         const std::string& file, bool isTemplate) {
-    std::vector<std::string> faults;
-    Place place(roots, isTemplate);
-    auto visit = [&](const SceneObject& object) {
-        for (auto& component : object.Components()) {
-            const std::string& type = component->GetType().name;
-            auto check = Checks().find(type);
-            if (check == Checks().end()) continue;
-            std::vector<std::string> found;
-            check->second(*component, place, found);
-            for (auto& fault : found)
-                faults.push_back(file + ": " + object.Path() + " (" + type + "): " + fault);
-        }
-    };
-    for (const SceneObject* root : roots) VisitTree(*root, visit);
-    return faults;
+    return Run(file, plain, scope);
 }
 
 }  // namespace engine

@@ -1,43 +1,48 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace engine {
 
-class Component;
 class SceneObject;
 
-// What a component needs from how it was set up, beyond what the file format can tell: a reference it
-// cannot work without, a list entry left empty, a partner the scene must hold. A component type
-// registers its check once; every scene and template built is checked, and each fault names the file,
-// the object and the component. A fault of set-up does not keep a scene from being entered: the
-// component goes on without what is missing, and says so when it starts.
+// Rules a scene's set-up keeps beyond what its fields' types say: a pickup needs its sound, a level
+// needs its HUD. The game registers them once; the scene manager checks every scene it enters and
+// logs each broken rule as a warning (the scene is still entered: a component missing a partner says
+// so and carries on), and --check-assets lists them as faults of scenes and templates. Each fault
+// names the file and the object: "scenes/Level.json: /Items/CD1: ItemCD has no collectSound".
 class SetUpCheck {
   public:
-    // The file being checked, for the partners a component looks for in its scene.
-    class Place {
+    enum class Scope { Template, Scene };
+
+    class Report {
       public:
-        Place(const std::vector<const SceneObject*>& roots, bool isTemplate)
-            : roots_(roots), isTemplate_(isTemplate) {}
-        bool IsTemplate() const { return isTemplate_; }
-        // Whether any object of the file carries a component of that type.
-        bool Holds(std::string_view typeName) const;
+        Report(std::string file, Scope scope) : file_(std::move(file)), scope_(scope) {}
+        Scope GetScope() const { return scope_; }
+        void Fault(const SceneObject& object, const std::string& what);
+        void Fault(const std::string& what);  // about the whole file
+        std::vector<std::string>& Faults() { return faults_; }
 
       private:
-        const std::vector<const SceneObject*>& roots_;
-        bool isTemplate_;
+        std::string file_;
+        Scope scope_;
+        std::vector<std::string> faults_;
     };
-    using Check = void (*)(const Component& component, const Place& place, std::vector<std::string>& faults);
 
-    // Returns true, so that a type can register from a static initialiser.
-    static bool Register(std::string_view typeName, Check check);
-    // The faults of one built file, each as "FILE: /Path (Type): what".
-    static std::vector<std::string> Run(const std::vector<const SceneObject*>& roots, const std::string& file,
-                                        bool isTemplate);
-    static std::vector<std::string> Run(const std::vector<std::unique_ptr<SceneObject>>& roots,
-                                        const std::string& file);
+    // Called once for every object of the file, parents before children.
+    using ObjectRule = std::function<void(const SceneObject& object, Report& report)>;
+    // Called once for the file's top-level objects together.
+    using FileRule = std::function<void(const std::vector<const SceneObject*>& roots, Report& report)>;
+
+    static void AddObjectRule(ObjectRule rule);
+    static void AddFileRule(FileRule rule);
+
+    static std::vector<std::string> Run(const std::string& file, const std::vector<const SceneObject*>& roots,
+                                        Scope scope);
+    static std::vector<std::string> Run(const std::string& file,
+                                        const std::vector<std::unique_ptr<SceneObject>>& roots, Scope scope);
 };
 
 }  // namespace engine

@@ -34,28 +34,33 @@ TEST_F(BadSetUps, TheAssetCheckNamesEachFaultWithItsFileAndObject) {
     EXPECT_GT(AssetCheck::Run(out), 0);
     std::string listed = out.str();
     for (const char* fault : {
-             "fault: scenes/Mal.json: /Bare (Enemy): puntoMira is not set",
-             "fault: scenes/Mal.json: /Bare (Enemy): rayOrigin is not set",
-             "fault: scenes/Mal.json: /Bare (Enemy): enemyMaterial is not set",
-             "fault: scenes/Mal.json: /Bare (Enemy): anim is not set",
-             "fault: scenes/Mal.json: /Bare (Enemy): its object has no trigger volume for the touch",
-             "fault: scenes/Mal.json: /Bare (Enemy): the scene has no ScreamController",
-             "fault: scenes/Mal.json: /Spawner (EnemySpawner): spawnManager is not set",
-             "fault: scenes/Mal.json: /Pooler (EnemyPooler): enemyTemplate1 is not set",
-             "fault: scenes/Mal.json: /Noise (RandomBackgroundNoise): backgroundNoises[0] is empty",
-             "fault: scenes/Mal.json: /Noise (RandomBackgroundNoise): its object has no SoundEmitter",
-             "fault: templates/ciego.json: /Ciego (Enemy): puntoMira is not set",
-             "fault: templates/ciego.json: /Ciego (Enemy): anim has no bool parameter \"AbreBrazos\"",
+             "fault: scenes/Mal.json: /Bare: Enemy has no puntoMira",
+             "fault: scenes/Mal.json: /Bare: Enemy has no rayOrigin",
+             "fault: scenes/Mal.json: /Bare: Enemy has no enemyMaterial",
+             "fault: scenes/Mal.json: /Bare: Enemy has no anim",
+             "fault: scenes/Mal.json: /Bare: Enemy has no trigger volume",
+             "fault: scenes/Mal.json: a level with enemies needs a ScreamController; there is none",
+             "fault: scenes/Mal.json: a level with enemies needs the player's FP_CameraLook; there is none",
+             "fault: scenes/Mal.json: /Spawner: EnemySpawner has no spawnManager",
+             "fault: scenes/Mal.json: /Pooler: EnemyPooler has no enemyTemplate1",
+             "fault: scenes/Mal.json: /Noise: RandomBackgroundNoise backgroundNoises[0] is empty",
+             "fault: scenes/Mal.json: /Noise: RandomBackgroundNoise has no SoundEmitter",
+             "fault: templates/ciego.json: /Ciego: Enemy has no puntoMira",
+             "fault: templates/ciego.json: /Ciego: Enemy's anim has no bool \"AbreBrazos\"",
          })
         EXPECT_NE(listed.find(fault), std::string::npos) << fault << "\nin:\n" << listed;
-    EXPECT_EQ(listed.find("templates/ciego.json: /Ciego (Enemy): the scene"), std::string::npos)
-        << "a template is not a scene";
+    EXPECT_EQ(listed.find("templates/ciego.json: a level"), std::string::npos) << "a template is not a level";
 }
 
 TEST_F(BadSetUps, ALevelSetUpBadlyLoadsSaysWhatIsMissingAndRuns) {
     EXPECT_TRUE(scenes.LoadNow("Mal"));
-    EXPECT_TRUE(Logged("[error] scenes/Mal.json: /Bare (Enemy): puntoMira is not set"));
-    EXPECT_TRUE(Logged("[error] scenes/Mal.json: /Spawner (EnemySpawner): spawnManager is not set"));
+    auto said = [&](const std::string& start) {
+        for (auto& line : lines)
+            if (line.starts_with(start)) return true;
+        return false;
+    };
+    EXPECT_TRUE(said("[warning] scenes/Mal.json: /Bare: Enemy has no puntoMira"));
+    EXPECT_TRUE(said("[warning] scenes/Mal.json: /Spawner: EnemySpawner has no spawnManager"));
     RunFor(10);  // the spawner wakes, the pooler has nothing, the noise plays nothing: none of it fails
     EXPECT_EQ(world.ActiveScene().Name(), "Mal");
 }
