@@ -99,27 +99,20 @@ void CheckScares(const SceneObject& o, Report& report) {
     }
 }
 
-template <class T>
-bool Holds(const std::vector<const SceneObject*>& roots) {
-    for (const SceneObject* root : roots)
-        if (root->GetComponent<T>() || root->GetComponentInChildren<T>(true)) return true;
-    return false;
-}
-
 // A scene with enemies, placed or pooled, is a level they haunt: they need its scream and the player's
 // camera look, and a spawn manager needs the pools.
 void CheckHauntedLevel(const std::vector<const SceneObject*>& roots, Report& report) {
     if (report.GetScope() != engine::SetUpCheck::Scope::Scene) return;
-    if (!Holds<Enemy>(roots) && !Holds<EnemyPooler>(roots)) {
-        if (Holds<SpawnManager>(roots))
+    if (!engine::AnyHolds<Enemy>(roots) && !engine::AnyHolds<EnemyPooler>(roots)) {
+        if (engine::AnyHolds<SpawnManager>(roots))
             report.Fault("a SpawnManager needs an EnemyPooler in its level; there is none");
         return;
     }
-    if (!Holds<ScreamController>(roots))
+    if (!engine::AnyHolds<ScreamController>(roots))
         report.Fault("a level with enemies needs a ScreamController; there is none");
-    if (!Holds<FP_CameraLook>(roots))
+    if (!engine::AnyHolds<FP_CameraLook>(roots))
         report.Fault("a level with enemies needs the player's FP_CameraLook; there is none");
-    if (Holds<SpawnManager>(roots) && !Holds<EnemyPooler>(roots))
+    if (engine::AnyHolds<SpawnManager>(roots) && !engine::AnyHolds<EnemyPooler>(roots))
         report.Fault("a SpawnManager needs an EnemyPooler in its level; there is none");
 }
 
