@@ -165,6 +165,13 @@ int Application::Run() {
     Strings::UseStoredLanguage();
     if (options_.seed) Random::Seed(*options_.seed);
 
+    // Said before the first scene speaks, so it is the first line of such a run.
+    if (options_.headless && !driver_)
+        Log::Info(Format(
+            "Running headless: no window and no sound, {0} frames a second from the scene \"{1}\", "
+            "until the game quits or is stopped (Ctrl+C). A script (--script FILE) drives it and "
+            "runs it at full speed.",
+            options_.fps.value_or(kDefaultFps), options_.scene.empty() ? kFirstScene : options_.scene));
     if (!EnterFirstScene()) return 1;
     if (driver_) return driver_->Run();
     if (options_.headless) return RunHeadlessUnscripted();
@@ -174,15 +181,10 @@ int Application::Run() {
 }
 
 int Application::RunHeadlessUnscripted() {
-    float fps = options_.fps.value_or(kDefaultFps);
-    Log::Info(Format(
-        "Running headless: no window and no sound, {0} frames a second from the scene \"{1}\", until the "
-        "game quits or is stopped (Ctrl+C). A script (--script FILE) drives it and runs it at full speed.",
-        fps, scenes_->ActiveSceneName()));
     stopSignal = 0;
     auto previousInterrupt = std::signal(SIGINT, StopOnSignal);
     auto previousTerminate = std::signal(SIGTERM, StopOnSignal);
-    FramePacer pacer(fps);
+    FramePacer pacer(options_.fps.value_or(kDefaultFps));
     while (!stopSignal && Step()) std::this_thread::sleep_for(pacer.WaitAfterFrame(FramePacer::Clock::now()));
     std::signal(SIGINT, previousInterrupt);
     std::signal(SIGTERM, previousTerminate);
