@@ -58,7 +58,7 @@ void FP_DesktopInput::Use(bool desktop) {
     inUse = desktop;
     if (engine::SceneObject* controls = touchControls.Get()) controls->SetActive(!desktop);
     if (auto* input = GetComponent<FP_Input>()) input->UseMobileInput = !desktop;
-    Input::LockPointer(desktop && !paused);
+    Input::LockPointer(desktop && !IsPaused());
 }
 
 void FP_DesktopInput::SetPaused(bool pause) {
