@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -47,6 +48,25 @@ volatile std::sig_atomic_t stopSignal = 0;
 extern "C" void StopOnSignal(int) {
     stopSignal = 1;
 }
+
+// Ctrl+C and a polite kill end the run after its frame, for as long as this lives.
+class StopOnSignals {
+  public:
+    StopOnSignals()
+        : interrupt_(std::signal(SIGINT, StopOnSignal)), terminate_(std::signal(SIGTERM, StopOnSignal)) {
+        stopSignal = 0;
+    }
+    ~StopOnSignals() {
+        std::signal(SIGINT, interrupt_);
+        std::signal(SIGTERM, terminate_);
+    }
+    StopOnSignals(const StopOnSignals&) = delete;
+    StopOnSignals& operator=(const StopOnSignals&) = delete;
+
+  private:
+    void (*interrupt_)(int);
+    void (*terminate_)(int);
+};
 
 bool ReadScript(const std::string& name, std::string& text) {
     std::stringstream buffer;
@@ -166,12 +186,15 @@ int Application::Run() {
     if (options_.seed) Random::Seed(*options_.seed);
 
     // Said before the first scene speaks, so it is the first line of such a run.
-    if (options_.headless && !driver_)
+    std::optional<StopOnSignals> stoppable;
+    if (options_.headless && !driver_) {
+        stoppable.emplace();
         Log::Info(Format(
             "Running headless: no window and no sound, {0} frames a second from the scene \"{1}\", "
             "until the game quits or is stopped (Ctrl+C). A script (--script FILE) drives it and "
             "runs it at full speed.",
             options_.fps.value_or(kDefaultFps), options_.scene.empty() ? kFirstScene : options_.scene));
+    }
     if (!EnterFirstScene()) return 1;
     if (driver_) return driver_->Run();
     if (options_.headless) return RunHeadlessUnscripted();
@@ -181,13 +204,8 @@ int Application::Run() {
 }
 
 int Application::RunHeadlessUnscripted() {
-    stopSignal = 0;
-    auto previousInterrupt = std::signal(SIGINT, StopOnSignal);
-    auto previousTerminate = std::signal(SIGTERM, StopOnSignal);
     FramePacer pacer(options_.fps.value_or(kDefaultFps));
     while (!stopSignal && Step()) std::this_thread::sleep_for(pacer.WaitAfterFrame(FramePacer::Clock::now()));
-    std::signal(SIGINT, previousInterrupt);
-    std::signal(SIGTERM, previousTerminate);
     if (stopSignal)
         Log::Info(Format("Stopped after {0} frames.", static_cast<long long>(Time::FrameCount())));
     return 0;

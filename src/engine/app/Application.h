@@ -63,7 +63,8 @@ class Application {
     static std::vector<std::string> SceneNames();
     void OpenLog(const std::filesystem::path& dataFolder);
     bool EnterFirstScene();
-    // Headless with no script: frames at the frame rate, until the game quits or a signal stops it.
+    // Headless with no script: frames at the frame rate, until the game quits or a signal (taken from
+    // the announcement on) stops it.
     int RunHeadlessUnscripted();
     void CloseLog();
 
