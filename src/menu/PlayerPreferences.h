@@ -17,6 +17,7 @@ class PlayerPreferences {
     static constexpr const char* kSmoothing = "MouseSmoothing";
     static constexpr const char* kInverted = "Inverted";
     static constexpr const char* kShowHud = "ShowHUD";
+    static constexpr const char* kToolTips = "ToolTips";
     static constexpr const char* kCameraEffects = "CameraEffects";
     static constexpr const char* kCaptions = "Captions";
     static constexpr const char* kReducedScare = "ReducedScare";
@@ -30,6 +31,8 @@ class PlayerPreferences {
     static constexpr float kDefaultAxisSensitivity = 1;
     static constexpr float kDefaultSmoothing = 0.5f;
     static constexpr float kDefaultBrightness = 1;
+    // Gentler scares: the scream's face shows at most this opaque, its shriek at most this loud.
+    static constexpr float kGentleOverlayOpacity = 0.3f, kGentleScreamVolume = 0.4f;
     // The shadow and texture levels the engine starts at, shown while the player has chosen none.
     static constexpr int kDefaultShadows = 1, kDefaultTextures = 1;
 

@@ -2,6 +2,7 @@
 
 #include "engine/audio/SoundCaptions.h"
 #include "engine/core/Log.h"
+#include "engine/core/Strings.h"
 #include "engine/core/Time.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UIGraphic.h"
@@ -52,7 +53,7 @@ void CaptionLine::OnDisabled() {
 void CaptionLine::Show(std::string caption) {
     shown_ = std::move(caption);
     remaining_ = displaySeconds;
-    if (text_) text_->text = shown_;
+    if (text_) text_->text = Strings::Text(shown_);  // a caption is its own key in the strings tables
     SetVisible(true);
 }
 
