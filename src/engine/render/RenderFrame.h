@@ -32,6 +32,7 @@ enum class TextureKind { None, Checker, Noise, Bricks, Planks };
 struct ProceduralTexture {
     TextureKind kind = TextureKind::None;
     glm::vec2 tiling{1, 1};  // repeats over the mesh's texture space (each box face, the whole plane)
+    bool operator==(const ProceduralTexture&) const = default;
 };
 
 struct Material {
@@ -40,6 +41,7 @@ struct Material {
     bool emission = false;        // the emission switch: off, the emission colour counts for nothing
     float specular = 0.2f;        // strength of the small highlight, 0 for a matte surface
     ProceduralTexture texture;
+    bool operator==(const Material&) const = default;
 };
 
 struct MeshDraw {
@@ -48,6 +50,9 @@ struct MeshDraw {
     Material material;
     bool enabled = true;
     bool castsShadows = true;
+    // It has not moved nor changed for a while: the renderer may join it to the other still shapes, and keeps
+    // them as they are until one of them moves, changes or goes.
+    bool still = false;
 };
 
 enum class LightType { Directional, Point, Spot };

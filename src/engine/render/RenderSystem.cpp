@@ -73,7 +73,7 @@ void RenderSystem::BuildWorld() {
     if (!frame_.camera.enabled) return;
     const auto& emitters = ParticleEmitter::All();
     frame_.particles.resize(emitters.size());
-    for (const MeshRenderer* renderer : MeshRenderer::All()) renderer->FillDraw(frame_.meshes.emplace_back());
+    for (MeshRenderer* renderer : MeshRenderer::All()) renderer->FillDraw(frame_.meshes.emplace_back());
     for (const Light* light : Light::All()) frame_.lights.push_back(light->ToRenderLight());
     for (std::size_t i = 0; i < emitters.size(); ++i) emitters[i]->AppendTo(frame_.particles[i]);
 }
