@@ -81,15 +81,19 @@ struct FogUniforms {
 struct LitProgram {
     std::unique_ptr<ShaderProgram> program;
     int model, normalMatrix, viewProjection, shadowMatrix, shadowNormalOffset, tiling, baseColour, emission,
-        specular, cameraPosition, ambient, lightCount, lightPosition, lightCone, lightColour, lightConeEdge,
-        shadowLight, shadowSpread;
+        specular, cameraPosition, ambient, lightPosition, lightCone, lightColour, lightConeEdge, shadowLight,
+        shadowSpread;
     FogUniforms fog;
     bool frameSet = false;  // this frame's camera, lights and fog are given
 
-    bool Build(int shadowTaps, bool desktop) {
+    bool tried = false;  // built, or failed to build (said once)
+
+    bool Build(int lights, int shadowTaps, bool desktop) {
         using namespace shaders;
+        tried = true;
         program = ShaderProgram::Build("lit", kLitVertex,
-                                       std::string(kLitFragmentHead) + "#define SHADOW_TAPS " +
+                                       std::string(kLitFragmentHead) + "#define LIGHT_COUNT " +
+                                           std::to_string(lights) + "\n#define SHADOW_TAPS " +
                                            std::to_string(shadowTaps) + "\n" + kCommon + kLitFragmentBody,
                                        desktop);
         if (!program) return false;
@@ -99,7 +103,7 @@ struct LitProgram {
         shadowNormalOffset = p.Uniform("uShadowNormalOffset"), tiling = p.Uniform("uTiling");
         baseColour = p.Uniform("uBaseColour"), emission = p.Uniform("uEmission");
         specular = p.Uniform("uSpecular"), cameraPosition = p.Uniform("uCameraPosition");
-        ambient = p.Uniform("uAmbient"), lightCount = p.Uniform("uLightCount");
+        ambient = p.Uniform("uAmbient");
         lightPosition = p.Uniform("uLightPosition"), lightColour = p.Uniform("uLightColour");
         lightCone = p.Uniform("uLightCone"), lightConeEdge = p.Uniform("uLightConeEdge");
         shadowLight = p.Uniform("uShadowLight"), shadowSpread = p.Uniform("uShadowSpread");
@@ -111,6 +115,7 @@ struct LitProgram {
     }
 };
 enum LitForm { kUnshadowed, kOneTap, kFourTaps, kLitForms };
+constexpr int kShadowTaps[kLitForms] = {0, 1, 4};
 
 // The lights of the frame as the lit program takes them, packed once a frame.
 struct PackedLights {
@@ -164,7 +169,9 @@ struct UiBatch {
 }  // namespace
 
 struct Renderer::State {
-    std::array<LitProgram, kLitForms> lit;
+    // By shadow form and number of lights; made on first use.
+    std::array<std::array<LitProgram, kMaxLights + 1>, kLitForms> lit;
+    bool desktop = false;
     std::unique_ptr<ShaderProgram> depth, flat, particle, ui;
     int depthTransform = -1, flatTransform = -1, flatColour = -1;
     struct {
@@ -271,9 +278,9 @@ std::unique_ptr<Renderer> Renderer::Create(const std::string& fontPath) {
                              std::string(kParticleFragmentHead) + kCommon + kParticleFragmentBody, desktop);
     s->ui = ShaderProgram::Build("interface", kUiVertex, kUiFragment, desktop);
     if (!s->depth || !s->flat || !s->particle || !s->ui) return nullptr;
-    const int taps[kLitForms] = {0, 1, 4};
-    for (int form = 0; form < kLitForms; ++form)
-        if (!s->lit[form].Build(taps[form], desktop)) return nullptr;
+    s->desktop = desktop;
+    // The rest of the lit forms are made as they are first needed; this one shows the sources build.
+    if (!s->lit[kUnshadowed][0].Build(0, 0, desktop)) return nullptr;
 
     s->depthTransform = s->depth->Uniform("uTransform");
     s->flatTransform = s->flat->Uniform("uTransform");
@@ -486,7 +493,8 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
         std::find_if(s.drawables.begin(), s.drawables.end(), [](const Drawable& d) { return d.fogged; });
 
     s.PackLights(frame);
-    for (LitProgram& lit : s.lit) lit.frameSet = false;
+    for (auto& form : s.lit)
+        for (LitProgram& lit : form) lit.frameSet = false;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -517,7 +525,11 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
             cones[count] = s.packed.cones[i], edges[count] = s.packed.edges[i];
             ++count;
         }
-        LitProgram& lit = s.lit[shadowAt < 0 ? kUnshadowed : s.shadowSpread.x > 0 ? kFourTaps : kOneTap];
+        int form = shadowAt < 0 ? kUnshadowed : s.shadowSpread.x > 0 ? kFourTaps : kOneTap;
+        LitProgram& lit = s.lit[form][count];
+        if (!lit.tried && !lit.Build(count, kShadowTaps[form], s.desktop))
+            Log::Error("Renderer: a lit program did not build; what needs it is not drawn.");
+        if (!lit.program) continue;
         if (&lit != used) {
             s.UseLit(frame, lit);
             used = &lit;
@@ -535,7 +547,6 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
         glUniform3fv(lit.emission, 1, glm::value_ptr(emission));
         glUniform1f(lit.specular, std::max(0.0f, material.specular));
         glUniform2fv(lit.tiling, 1, glm::value_ptr(material.texture.tiling));
-        glUniform1i(lit.lightCount, count);
         if (count > 0) {
             glUniform4fv(lit.lightPosition, count, glm::value_ptr(positions[0]));
             glUniform4fv(lit.lightColour, count, glm::value_ptr(colours[0]));

@@ -65,7 +65,6 @@ uniform float uSpecular;
 uniform sampler2D uAlbedo;
 uniform vec3 uCameraPosition;
 uniform vec3 uAmbient;              // linear
-uniform int uLightCount;
 // Every kind of light goes down the same path. Position: w = 1 for point and spot; a directional
 // light sends the way back to it with w = 0. Colour: linear colour times intensity, and w = 1 / range
 // squared (0 for directional). Cone: the spot's direction, and the cosines where its edge starts to
@@ -74,8 +73,10 @@ uniform vec4 uLightPosition[kMaxLights];
 uniform vec4 uLightColour[kMaxLights];
 uniform vec4 uLightCone[kMaxLights];
 uniform float uLightConeEdge[kMaxLights];
-// Built three times, with SHADOW_TAPS 0 (no shadow reaches the surface), 1 (one sample) or 4 (four
-// samples, softer): a software rasteriser pays for every path of a branch, taken or not.
+// Built for each number of lights that reach a surface (LIGHT_COUNT, 0 to kMaxLights: a loop of known
+// length, unrolled, reads its uniforms directly) and with SHADOW_TAPS 0 (no shadow reaches the
+// surface), 1 (one sample) or 4 (four samples, softer): a software rasteriser pays for every path of a
+// branch, taken or not.
 uniform int uShadowLight;                  // which of the lights the map belongs to
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowSpread;                // the offset of four samples
@@ -106,7 +107,7 @@ void main() {
 #endif
     vec3 diffuse = uAmbient;
     vec3 highlight = vec3(0.0);
-    for (int i = 0; i < uLightCount; ++i) {
+    for (int i = 0; i < LIGHT_COUNT; ++i) {
         vec4 position = uLightPosition[i];
         vec3 offset = position.xyz - vWorld * position.w;
         float squared = dot(offset, offset);
