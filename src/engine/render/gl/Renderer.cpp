@@ -88,14 +88,14 @@ struct LitProgram {
 
     bool tried = false;  // built, or failed to build (said once)
 
-    bool Build(int lights, int shadowTaps, bool desktop) {
+    bool Build(int lights, int shadowTaps, FogMode fogMode, bool desktop) {
         using namespace shaders;
         tried = true;
-        program = ShaderProgram::Build("lit", kLitVertex,
-                                       std::string(kLitFragmentHead) + "#define LIGHT_COUNT " +
-                                           std::to_string(lights) + "\n#define SHADOW_TAPS " +
-                                           std::to_string(shadowTaps) + "\n" + kCommon + kLitFragmentBody,
-                                       desktop);
+        std::string defines = "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define SHADOW_TAPS " +
+                              std::to_string(shadowTaps) + "\n#define FOG_MODE " + std::to_string(int(fogMode)) +
+                              "\n";
+        program = ShaderProgram::Build(
+            "lit", kLitVertex, std::string(kLitFragmentHead) + defines + kCommon + kLitFragmentBody, desktop);
         if (!program) return false;
         const ShaderProgram& p = *program;
         model = p.Uniform("uModel"), normalMatrix = p.Uniform("uNormalMatrix");
@@ -116,6 +116,7 @@ struct LitProgram {
 };
 enum LitForm { kUnshadowed, kOneTap, kFourTaps, kLitForms };
 constexpr int kShadowTaps[kLitForms] = {0, 1, 4};
+constexpr int kFogModes = int(FogMode::ExponentialSquared) + 1;
 
 // The lights of the frame as the lit program takes them, packed once a frame.
 struct PackedLights {
@@ -170,7 +171,7 @@ struct UiBatch {
 
 struct Renderer::State {
     // By shadow form and number of lights; made on first use.
-    std::array<std::array<LitProgram, kMaxLights + 1>, kLitForms> lit;
+    std::array<std::array<std::array<LitProgram, kMaxLights + 1>, kLitForms>, kFogModes> lit;
     bool desktop = false;
     std::unique_ptr<ShaderProgram> depth, flat, particle, ui;
     int depthTransform = -1, flatTransform = -1, flatColour = -1;
@@ -280,7 +281,7 @@ std::unique_ptr<Renderer> Renderer::Create(const std::string& fontPath) {
     if (!s->depth || !s->flat || !s->particle || !s->ui) return nullptr;
     s->desktop = desktop;
     // The rest of the lit forms are made as they are first needed; this one shows the sources build.
-    if (!s->lit[kUnshadowed][0].Build(0, 0, desktop)) return nullptr;
+    if (!s->lit[0][kUnshadowed][0].Build(0, 0, FogMode::Off, desktop)) return nullptr;
 
     s->depthTransform = s->depth->Uniform("uTransform");
     s->flatTransform = s->flat->Uniform("uTransform");
@@ -493,8 +494,12 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
         std::find_if(s.drawables.begin(), s.drawables.end(), [](const Drawable& d) { return d.fogged; });
 
     s.PackLights(frame);
-    for (auto& form : s.lit)
-        for (LitProgram& lit : form) lit.frameSet = false;
+    for (auto& fog : s.lit)
+        for (auto& form : fog)
+            for (LitProgram& lit : form) lit.frameSet = false;
+    // A fog mode from bad data draws with no fog.
+    const FogMode fogMode =
+        int(frame.fog.mode) >= 0 && int(frame.fog.mode) < kFogModes ? frame.fog.mode : FogMode::Off;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -526,8 +531,8 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
             ++count;
         }
         int form = shadowAt < 0 ? kUnshadowed : s.shadowSpread.x > 0 ? kFourTaps : kOneTap;
-        LitProgram& lit = s.lit[form][count];
-        if (!lit.tried && !lit.Build(count, kShadowTaps[form], s.desktop))
+        LitProgram& lit = s.lit[int(fogMode)][form][count];
+        if (!lit.tried && !lit.Build(count, kShadowTaps[form], fogMode, s.desktop))
             Log::Error("Renderer: a lit program did not build; what needs it is not drawn.");
         if (!lit.program) continue;
         if (&lit != used) {

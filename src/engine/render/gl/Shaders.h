@@ -11,11 +11,22 @@ uniform vec4 uFogWeights;    // how much of: linear, exponential, exponential sq
 uniform vec3 uFogColour;     // linear
 uniform vec3 uFogParams;     // start, 1 / (end - start), density
 
+// A program built for one fog mode defines FOG_MODE (0 off, 1 linear, 2 exponential, 3 exponential
+// squared) and pays for that one alone.
 float FogAmount(float distance) {
+#if defined(FOG_MODE) && FOG_MODE == 0
+    return 0.0;
+#elif defined(FOG_MODE) && FOG_MODE == 1
+    return clamp((distance - uFogParams.x) * uFogParams.y, 0.0, 1.0);
+#elif defined(FOG_MODE)
+    float d = uFogParams.z * distance;
+    return 1.0 - exp2(-1.442695 * (FOG_MODE == 3 ? d * d : d));
+#else
     float linear = clamp((distance - uFogParams.x) * uFogParams.y, 0.0, 1.0);
     float d = uFogParams.z * distance;
     float exponential = 1.0 - exp2(-1.442695 * mix(d, d * d, uFogWeights.z));
     return uFogWeights.w * mix(exponential, linear, uFogWeights.x);
+#endif
 }
 // A gamma of 2 stands in for the display curve: close, and far cheaper than pow().
 vec3 ToLinear(vec3 c) { return c * c; }
