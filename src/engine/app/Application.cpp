@@ -23,6 +23,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/render/GraphicsQuality.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -136,6 +137,7 @@ int Application::Run() {
     fs::path dataFolder = options_.dataDir.empty() ? DataFolder::Default() : options_.dataDir;
     OpenLog(dataFolder);
     StoredSettings::Open(dataFolder);
+    GraphicsQuality::LoadRenderScale();
     if (options_.seed) Random::Seed(*options_.seed);
 
     if (!EnterFirstScene()) return 1;

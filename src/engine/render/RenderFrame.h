@@ -146,6 +146,9 @@ struct RenderFrame {
     ShadowQuality shadows = ShadowQuality::Low;
     float shadowDistance = 30;  // a directional light's shadows reach this far from the camera
     int textureDivisor = 1;     // 1 full, 2 half, 4 quarter ... resolution of procedural textures
+    // The share of the screen's resolution the world is drawn at (0.25 to 1), stretched over the
+    // screen; the interface is drawn at the screen's own resolution.
+    float renderScale = 1;
     std::vector<ParticleBatch> particles;
     std::vector<RenderUILayer> ui;
 

@@ -60,6 +60,8 @@ const RenderFrame& RenderSystem::BuildFrame() {
     }
     if (SceneLighting* lighting = SceneLighting::Current()) lighting->ApplyTo(frame_);
     GraphicsQuality::ApplyTo(frame_);
+    if (GraphicsQuality::RenderScale() == GraphicsQuality::kAutomaticRenderScale)
+        frame_.renderScale = scaleController_.Scale();
     BuildWorld();
     BuildInterface();
     return frame_;
@@ -128,6 +130,11 @@ void RenderSystem::AddElements(const SceneObject& object, const UILayer& layer, 
 
 void RenderSystem::Draw() {
     if (!renderer_) return;
+    auto now = std::chrono::steady_clock::now();
+    if (drewBefore_ && GraphicsQuality::RenderScale() == GraphicsQuality::kAutomaticRenderScale)
+        scaleController_.Update(std::chrono::duration<double>(now - lastDraw_).count());
+    lastDraw_ = now;
+    drewBefore_ = true;
     BuildFrame();
     renderer_->Draw(frame_, {Screen::Width(), Screen::Height()});
 }

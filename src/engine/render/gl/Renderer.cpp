@@ -22,6 +22,7 @@
 #include "engine/render/StillGeometry.h"
 #include "engine/render/gl/GpuMesh.h"
 #include "engine/render/gl/NewTexture.h"
+#include "engine/render/gl/SceneTarget.h"
 #include "engine/render/gl/ShaderProgram.h"
 #include "engine/render/gl/Shaders.h"
 #include "engine/render/gl/ShadowMap.h"
@@ -92,8 +93,8 @@ struct LitProgram {
         using namespace shaders;
         tried = true;
         std::string defines = "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define SHADOW_TAPS " +
-                              std::to_string(shadowTaps) + "\n#define FOG_MODE " + std::to_string(int(fogMode)) +
-                              "\n";
+                              std::to_string(shadowTaps) + "\n#define FOG_MODE " +
+                              std::to_string(int(fogMode)) + "\n";
         program = ShaderProgram::Build(
             "lit", kLitVertex, std::string(kLitFragmentHead) + defines + kCommon + kLitFragmentBody, desktop);
         if (!program) return false;
@@ -199,6 +200,7 @@ struct Renderer::State {
     std::map<int, GLuint> atlasTextures;  // by the atlas's pixel size
     std::unique_ptr<Font> font;
     ShadowMap shadowMap;
+    SceneTarget sceneTarget;
 
     GLuint particleArray = 0, cornerBuffer = 0, instanceBuffer = 0;
     GLuint uiArray = 0, uiBuffer = 0;
@@ -354,8 +356,16 @@ void Renderer::Draw(const RenderFrame& frame, glm::ivec2 screen) {
         GatherShapes(frame);
         DrawShadowMap(frame);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, screen.x, screen.y);
+    // The world at the frame's render scale, stretched over the screen; the interface at full size.
+    const float scale = std::clamp(frame.renderScale, 0.25f, 1.0f);
+    const glm::ivec2 scene = glm::max(glm::ivec2(glm::round(glm::vec2(screen) * scale)), glm::ivec2(1));
+    const bool scaled = frame.camera.enabled && scene != screen;
+    if (scaled) {
+        s.sceneTarget.BeginDrawing(scene);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, screen.x, screen.y);
+    }
     glClearColor(frame.clearColour.r, frame.clearColour.g, frame.clearColour.b, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -363,6 +373,7 @@ void Renderer::Draw(const RenderFrame& frame, glm::ivec2 screen) {
         DrawMeshes(frame);
         DrawParticles(frame);
     }
+    if (scaled) s.sceneTarget.Present(screen);
     DrawInterface(frame);
     s.drawn = true;
 }
