@@ -1,8 +1,6 @@
 #pragma once
 // What the drawing benchmarks share: the invisible window, and frames timed one by one to their
 // completion, summed up as the median over runs of each run's p50 and p99.
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -56,7 +54,8 @@ struct FrameFigures {
 
 // `runs` runs of `count` frames after a warm-up run. A frame is `drawOne(frame index)` and the swap,
 // and it is timed to its completion: a software rasteriser queues frames and finishes them later, so
-// a clock read after a swap would count what was handed over, not what was drawn.
+// a clock read after a swap that only hands a frame over would count what was queued, not what was
+// drawn. The invisible window's swap waits for the frame to be finished (a display's swap shows it).
 template <class DrawOne>
 FrameFigures TimeFrames(engine::Window& window, int runs, int count, DrawOne drawOne) {
     std::vector<double> frames(count), p50s, p99s;
@@ -65,7 +64,6 @@ FrameFigures TimeFrames(engine::Window& window, int runs, int count, DrawOne dra
             auto start = Clock::now();
             drawOne(i);
             window.Swap();
-            glFinish();
             frames[i] = Milliseconds(Clock::now() - start);
         }
     };

@@ -93,7 +93,7 @@ int Measure(const Options& o, int threads) {
     RenderSystem render(world);
     auto window = bench::OpenWindow();
     if (!window) return 1;
-    auto renderer = Renderer::Create();
+    auto renderer = Renderer::Create(*window);
     if (!renderer) return 1;
     Screen::SetSize(window->DrawableSize().x, window->DrawableSize().y);
     render.SetRenderer(renderer.get());

@@ -9,7 +9,6 @@
 
 namespace engine {
 namespace {
-SceneManager* current = nullptr;
 
 bool ReadSceneText(const std::string& name, std::string& text, std::string& shown, std::string& error) {
     std::filesystem::path file;
@@ -24,19 +23,9 @@ bool ReadSceneText(const std::string& name, std::string& text, std::string& show
 }
 }  // namespace
 
-SceneManager::SceneManager(World& world) : world_(world), previous_(current) {
-    current = this;
-    world_.AddSystem(this);
-}
+SceneManager::SceneManager(World& world) : FrameSystem(world, FramePhase::Scenes), world_(world) {}
 
-SceneManager::~SceneManager() {
-    world_.RemoveSystem(this);
-    current = previous_;
-}
-
-SceneManager* SceneManager::Current() {
-    return current;
-}
+SceneManager::~SceneManager() = default;
 
 const std::string& SceneManager::ActiveSceneName() const {
     return world_.ActiveScene().Name();
