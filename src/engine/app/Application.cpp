@@ -18,6 +18,7 @@
 #include "engine/audio/openal/OpenALSoundDevice.h"
 #include "engine/core/Assets.h"
 #include "engine/core/DataFolder.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/StoredSettings.h"
@@ -224,8 +225,14 @@ bool Application::Step() {
         ended_ = true;
         return false;
     }
+    const auto started = std::chrono::steady_clock::now();
     world_->Frame(NextFrameTime());
-    platform_->Present();
+    const auto presented = std::chrono::steady_clock::now();
+    platform_->Present();  // where a frame waits for its drawing to be finished, and for the display
+    const auto ended = std::chrono::steady_clock::now();
+    FrameStats::Add(FrameStats::Drawing, std::chrono::duration<double>(ended - presented).count());
+    FrameStats::Add(FrameStats::Whole, std::chrono::duration<double>(ended - started).count());
+    FrameStats::EndFrame();
     ended_ = scenes_->QuitRequested();
     return !ended_;
 }

@@ -1,5 +1,6 @@
 #include "engine/render/RenderSystem.h"
 
+#include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
@@ -125,7 +126,11 @@ void RenderSystem::Draw() {
     lastDraw_ = now;
     drewBefore_ = true;
     BuildFrame();
+    auto built = std::chrono::steady_clock::now();
     renderer_->Draw(frame_, {Screen::Width(), Screen::Height()});
+    FrameStats::Add(FrameStats::Building, std::chrono::duration<double>(built - now).count());
+    FrameStats::Add(FrameStats::Drawing,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - built).count());
 }
 
 bool RenderSystem::Screenshot(const std::string& path) const {
