@@ -36,8 +36,9 @@ void Split(const Polygon& polygon, int axis, float at, Polygon& below, Polygon& 
     }
 }
 
-// What a piece is known by: its material (tiling aside), whether it casts shadows, and its cell.
-using PieceKey = std::tuple<std::array<float, 8>, int, bool, bool, int, int>;
+// What a piece is known by: its material (tiling aside), whether it casts shadows, whether its shapes
+// are closed, and its cell.
+using PieceKey = std::tuple<std::array<float, 8>, int, bool, bool, bool, int, int>;
 
 PieceKey KeyOf(const MeshDraw& draw, int cellX, int cellZ) {
     const Material& m = draw.material;
@@ -46,6 +47,7 @@ PieceKey KeyOf(const MeshDraw& draw, int cellX, int cellZ) {
             int(m.texture.kind),
             m.emission,
             draw.castsShadows,
+            IsClosed(draw.shape),
             cellX,
             cellZ};
 }
@@ -54,6 +56,10 @@ int CellOf(float coordinate, float cellSize) {
     return int(std::floor(coordinate / cellSize));
 }
 }  // namespace
+
+bool IsClosed(MeshShape shape) {
+    return shape != MeshShape::Plane && shape != MeshShape::Quad;
+}
 
 StillGeometry BuildStillGeometry(const std::vector<const MeshDraw*>& draws, float cellSize) {
     std::map<MeshShape, MeshData> shapes;
@@ -117,6 +123,7 @@ StillGeometry BuildStillGeometry(const std::vector<const MeshDraw*>& draws, floa
         piece.material = g.draw->material;
         piece.material.texture.tiling = {1, 1};
         piece.castsShadows = g.draw->castsShadows;
+        piece.closed = IsClosed(g.draw->shape);
         piece.first = int(result.triangles.size());
         piece.count = int(g.triangles.size());
         for (const MeshVertex& v : g.triangles) piece.bounds.Add(v.position);

@@ -14,6 +14,7 @@ namespace engine {
 struct StillPiece {
     Material material;
     bool castsShadows = true;
+    bool closed = true;  // made of shapes with no open side: their back faces are never the nearest
     Bounds bounds;
     int first = 0, count = 0;  // its triangles' vertices in StillGeometry::triangles
 };
@@ -25,6 +26,9 @@ struct StillGeometry {
 
 // Metres along X and Z of a cell: about the reach of a room's lamp.
 inline constexpr float kStillCellSize = 6;
+
+// Box, sphere, cylinder and capsule enclose their inside; a plane and a quad have one side only.
+bool IsClosed(MeshShape shape);
 
 StillGeometry BuildStillGeometry(const std::vector<const MeshDraw*>& draws, float cellSize = kStillCellSize);
 

@@ -440,17 +440,24 @@ void Renderer::DrawShadowMap(const RenderFrame& frame) {
     glPolygonOffset(1.5f, 2.0f);
     s.depth->Use();
     const Frustum seen(lightViewProjection);
+    // The light sees the front of a closed shape first: its back faces need not be drawn.
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    auto cullBackFaces = [](bool closed) { closed ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE); };
     if (s.stillMesh) {
         s.stillMesh->Bind();
         glUniformMatrix4fv(s.depthTransform, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-        for (const StillPiece& piece : s.stillPieces)
-            if (piece.castsShadows && seen.MayContain(piece.bounds))
-                s.stillMesh->DrawRange(piece.first, piece.count);
+        for (const StillPiece& piece : s.stillPieces) {
+            if (!piece.castsShadows || !seen.MayContain(piece.bounds)) continue;
+            cullBackFaces(piece.closed);
+            s.stillMesh->DrawRange(piece.first, piece.count);
+        }
     }
     for (int index : s.movingDraws) {
         const MeshDraw& draw = frame.meshes[index];
         if (!draw.castsShadows || !seen.MayContain(s.shapeBounds[int(draw.shape)].Transformed(draw.model)))
             continue;
+        cullBackFaces(IsClosed(draw.shape));
         const GpuMesh* mesh = s.Mesh(draw.shape);
         mesh->Bind();
         glm::mat4 lightModel = lightViewProjection * draw.model;
@@ -458,6 +465,7 @@ void Renderer::DrawShadowMap(const RenderFrame& frame) {
         mesh->Draw();
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_CULL_FACE);
 }
 
 void Renderer::GatherShapes(const RenderFrame& frame) {
