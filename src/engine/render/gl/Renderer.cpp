@@ -77,7 +77,7 @@ struct FogUniforms {
     }
 };
 
-// The lit program in one of its shadow forms, with where its uniforms are.
+// The lit program in one of its forms (number of lights, shadow, fog), with where its uniforms are.
 struct LitProgram {
     std::unique_ptr<ShaderProgram> program;
     int model, normalMatrix, viewProjection, shadowMatrix, shadowNormalOffset, tiling, baseColour, emission,
@@ -170,7 +170,7 @@ struct UiBatch {
 }  // namespace
 
 struct Renderer::State {
-    // By shadow form and number of lights; made on first use.
+    // By fog mode, shadow form and number of lights; made on first use.
     std::array<std::array<std::array<LitProgram, kMaxLights + 1>, kLitForms>, kFogModes> lit;
     bool desktop = false;
     std::unique_ptr<ShaderProgram> depth, flat, particle, ui;
