@@ -117,6 +117,7 @@ int Application::Run() {
     }
 
     Time::Reset();
+    FrameStats::Reset();
     world_ = std::make_unique<World>();
     scenes_ = std::make_unique<SceneManager>(*world_);
     // Each system takes its place in the frame by its phase (FramePhase), whatever the order here.
