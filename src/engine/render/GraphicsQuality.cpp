@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -38,7 +39,7 @@ Handlers& TheHandlers() {
 
 GraphicsQuality::Settings GraphicsQuality::Defaults() {
     const Level& level = kLevels[kDefaultLevel];
-    return {level.shadows, level.shadowDistance, level.textureDivisor, 100, true, false, kDefaultLevel};
+    return {level.shadows, level.shadowDistance, level.textureDivisor, 100, true, false, kDefaultLevel, 1};
 }
 
 GraphicsQuality::Settings GraphicsQuality::settings_ = GraphicsQuality::Defaults();
@@ -47,7 +48,8 @@ void GraphicsQuality::Change(const Settings& next) {
     const Settings& was = settings_;
     bool changed = next.shadows != was.shadows || next.shadowDistance != was.shadowDistance ||
                    next.textureDivisor != was.textureDivisor || next.renderScale != was.renderScale ||
-                   next.vsync != was.vsync || next.fullScreen != was.fullScreen;
+                   next.vsync != was.vsync || next.fullScreen != was.fullScreen ||
+                   next.brightness != was.brightness;
     settings_ = next;
     if (!changed) return;
     // A copy: a handler may add or remove handlers.
@@ -117,6 +119,12 @@ void GraphicsQuality::SetFullScreen(bool on) {
     Change(next);
 }
 
+void GraphicsQuality::SetBrightness(float brightness) {
+    Settings next = settings_;
+    next.brightness = std::isfinite(brightness) ? std::clamp(brightness, kMinBrightness, kMaxBrightness) : 1;
+    Change(next);
+}
+
 void GraphicsQuality::SetQualityLevel(int level) {
     int clamped = std::clamp(level, 0, LevelCount() - 1);
     if (clamped != level)
@@ -153,6 +161,7 @@ void GraphicsQuality::ApplyTo(RenderFrame& frame) {
     frame.shadows = settings_.shadows;
     frame.shadowDistance = settings_.shadowDistance;
     frame.textureDivisor = settings_.textureDivisor;
+    frame.brightness = settings_.brightness;
     // The automatic scale is the render system's to set.
     if (settings_.renderScale != kAutomaticRenderScale)
         frame.renderScale = float(settings_.renderScale) / 100;

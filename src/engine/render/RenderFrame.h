@@ -149,6 +149,7 @@ struct RenderFrame {
     ShadowQuality shadows = ShadowQuality::Low;
     float shadowDistance = 30;  // a directional light's shadows reach this far from the camera
     int textureDivisor = 1;     // 1 full, 2 half, 4 quarter ... resolution of procedural textures
+    float brightness = 1;       // the player's setting: scales every light and the ambient light
     // The share of the screen's resolution the world is drawn at (0.25 to 1), stretched over the
     // screen; the interface is drawn at the screen's own resolution.
     float renderScale = 1;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/StoredSettings.h"
 #include "engine/render/GraphicsQuality.h"
 #include "engine/render/LoggedLines.h"
@@ -97,4 +99,16 @@ TEST_F(QualityFixture, RenderScaleIsHeldInRangeStoredUnderItsKeyAndReachesTheFra
     StoredSettings::DeleteKey(GraphicsQuality::kRenderScaleKey);
     GraphicsQuality::LoadRenderScale();
     EXPECT_EQ(GraphicsQuality::RenderScale(), 100);
+}
+
+TEST_F(QualityFixture, BrightnessIsHeldWithinItsRangeAndReachesEveryFrame) {
+    for (auto [asked, got] : {std::pair{2.0f, 2.0f}, {0.1f, 0.5f}, {7.0f, 3.0f}, {NAN, 1.0f}}) {
+        GraphicsQuality::SetBrightness(asked);
+        RenderFrame frame;
+        GraphicsQuality::ApplyTo(frame);
+        EXPECT_EQ(frame.brightness, got) << asked;
+    }
+    int before = changes;
+    GraphicsQuality::SetBrightness(1);
+    EXPECT_EQ(changes, before);  // no change: nobody hears of it
 }

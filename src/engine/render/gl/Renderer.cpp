@@ -605,7 +605,7 @@ void Renderer::State::PackLights(const RenderFrame& frame) {
         const RenderLight& light = frame.lights[s.chosenLights[i]];
         glm::vec3 direction =
             glm::length(light.direction) > 0 ? glm::normalize(light.direction) : glm::vec3(0, 0, -1);
-        glm::vec3 colour = ToLinear(light.colour) * std::max(0.0f, light.intensity);
+        glm::vec3 colour = ToLinear(light.colour) * std::max(0.0f, light.intensity) * frame.brightness;
         float range = std::max(light.range, 1e-3f);
         if (light.type == LightType::Directional) {
             s.packed.positions[i] = glm::vec4(-direction, 0);
@@ -634,7 +634,7 @@ void Renderer::State::UseLit(const RenderFrame& frame, LitProgram& lit) {
     lit.frameSet = true;
     glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, glm::value_ptr(s.viewProjection));
     glUniform3fv(lit.cameraPosition, 1, glm::value_ptr(s.cameraPosition));
-    glm::vec3 ambient = ToLinear(frame.ambientColour);
+    glm::vec3 ambient = ToLinear(frame.ambientColour) * frame.brightness;
     glUniform3fv(lit.ambient, 1, glm::value_ptr(ambient));
     lit.fog.Set(frame.fog);
     glUniformMatrix4fv(lit.shadowMatrix, 1, GL_FALSE, glm::value_ptr(s.shadowMatrix));
