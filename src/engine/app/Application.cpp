@@ -17,7 +17,9 @@
 #include "engine/audio/openal/OpenALSoundDevice.h"
 #include "engine/core/Assets.h"
 #include "engine/core/DataFolder.h"
+#include "engine/core/DataFolderLock.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFile.h"
 #include "engine/core/Random.h"
 #include "engine/core/StoredSettings.h"
 #include "engine/core/Time.h"
@@ -68,6 +70,7 @@ Application::~Application() {
     world_.reset();
     CloseLog();
     platform_.reset();
+    dataLock_.reset();
 }
 
 int Application::Main(int argc, const char* const* argv) {
@@ -134,6 +137,8 @@ int Application::Run() {
     }
 
     fs::path dataFolder = options_.dataDir.empty() ? DataFolder::Default() : options_.dataDir;
+    // The lock comes before the log: a second copy must not even start the first one's log afresh.
+    if (!LockDataFolder(dataFolder)) return 1;
     OpenLog(dataFolder);
     StoredSettings::Open(dataFolder);
     if (options_.seed) Random::Seed(*options_.seed);
@@ -174,16 +179,26 @@ void Application::OpenLog(const fs::path& dataFolder) {
     outSink_ = Log::AddSink(
         [this](LogLevel level, std::string_view text) { out_ << Log::Line(level, text) << std::endl; });
     if (dataFolder.empty()) return;
-    std::error_code ec;
-    fs::create_directories(dataFolder, ec);
-    logFile_ = std::make_unique<std::ofstream>(dataFolder / "last-run.log", std::ios::trunc);
-    if (!*logFile_) {
-        logFile_.reset();
-        Log::Warning("The log cannot be written to " + (dataFolder / "last-run.log").string() + ".");
+    std::string fault;
+    fs::path file = dataFolder / "last-run.log";
+    if (!(logFile_ = LogFile::Open(file, fault))) {
+        Log::Warning("The log cannot be written to " + file.string() + ": " + fault + ".");
         return;
     }
     fileSink_ = Log::AddSink(
-        [this](LogLevel level, std::string_view text) { *logFile_ << Log::Line(level, text) << std::endl; });
+        [this](LogLevel level, std::string_view text) { logFile_->WriteLine(Log::Line(level, text)); });
+}
+
+bool Application::LockDataFolder(const fs::path& dataFolder) {
+    // A folder that cannot be made or locked is reported by the stored settings, and the game goes on.
+    std::string fault;
+    bool inUse = false;
+    if (!DataFolder::Create(dataFolder, fault) ||
+        (dataLock_ = DataFolderLock::Take(dataFolder, fault, inUse)) || !inUse)
+        return true;
+    OpenLog({});
+    Log::Error("The game cannot start: " + fault + ".");
+    return false;
 }
 
 void Application::CloseLog() {

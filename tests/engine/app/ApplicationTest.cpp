@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -9,6 +10,8 @@
 
 #include "engine/app/GameRun.h"
 #include "engine/app/Platform.h"
+#include "engine/core/DataFolder.h"
+#include "engine/core/DataFolderLock.h"
 #include "engine/input/InputSystem.h"
 
 using namespace engine;
@@ -31,6 +34,49 @@ TEST_F(GameRun, TheLogGoesToStandardOutputAndToAFreshLastRunLog) {
     EXPECT_NE(log.find("[info] Said: second run\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("first run"), std::string::npos) << log;
     EXPECT_EQ(log.find("value "), std::string::npos) << "the driver's own lines are not the game's log";
+}
+
+TEST_F(GameRun, ASecondCopyOnTheSameDataFolderSaysSoAndLeavesTheFirstOnesLogAlone) {
+    WriteStandardScenes();
+    std::string fault;
+    bool inUse = false;
+    ASSERT_TRUE(DataFolder::Create(data, fault)) << fault;
+    std::ofstream(data / "last-run.log") << "the first copy's log\n";
+    {
+        auto first = DataFolderLock::Take(data, fault, inUse);  // as a running game holds it
+        ASSERT_TRUE(first) << fault;
+        Result second = Run("frames 1");
+        EXPECT_EQ(second.status, 1);
+        EXPECT_TRUE(
+            second.Shows("[error] The game cannot start: another copy of the game is using the data "
+                         "folder " +
+                         data.string() + ".\n"))
+            << second.out;
+        EXPECT_EQ(FileText(data / "last-run.log"), "the first copy's log\n");
+    }
+    EXPECT_EQ(Run("frames 1").status, 0);
+}
+
+TEST_F(GameRun, ALinkOrAFifoInPlaceOfTheLogIsNeitherFollowedNorWaitedFor) {
+    WriteStandardScenes();
+    std::filesystem::create_directories(data);
+    const std::filesystem::path log = data / "last-run.log", outside = root / "outside";
+    std::ofstream(outside) << "untouched";
+    std::filesystem::create_symlink(outside, log);
+    Result linked = Run("frames 1");
+    EXPECT_EQ(linked.status, 0);
+    EXPECT_TRUE(linked.Shows("[warning] The log cannot be written to " + log.string() + ": it is a link."))
+        << linked.out;
+    EXPECT_EQ(FileText(outside), "untouched");
+
+    std::filesystem::remove(log);
+    ASSERT_EQ(mkfifo(log.c_str(), 0600), 0);
+    EXPECT_EQ(Run("frames 1").status, 0);
+
+    std::filesystem::remove(log);
+    EXPECT_EQ(Run("frames 1").status, 0);
+    EXPECT_EQ(std::filesystem::status(log).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST_F(GameRun, TheGameDoesNotStartWithoutItsMenuOrInASceneThatDoesNotBuild) {
