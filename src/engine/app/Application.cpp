@@ -100,7 +100,7 @@ int Application::Run() {
     }
     if (options_.checkAssets) {
         OpenLog({});
-        return AssetCheck::Run(out_) == 0 ? 0 : 1;
+        return AssetCheck::Run(out_, {kFirstScene}) == 0 ? 0 : 1;
     }
 
     std::string script;

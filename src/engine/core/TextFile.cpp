@@ -11,12 +11,15 @@
 
 namespace engine {
 namespace {
-const char* KindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "not a regular file";
+std::filesystem::file_type TypeOf(mode_t mode) {
+    using std::filesystem::file_type;
+    return S_ISREG(mode)    ? file_type::regular
+           : S_ISDIR(mode)  ? file_type::directory
+           : S_ISFIFO(mode) ? file_type::fifo
+           : S_ISCHR(mode)  ? file_type::character
+           : S_ISBLK(mode)  ? file_type::block
+           : S_ISSOCK(mode) ? file_type::socket
+                            : file_type::unknown;
 }
 
 TextFile::Outcome FromErrno(std::string& fault) {
@@ -27,6 +30,22 @@ TextFile::Outcome FromErrno(std::string& fault) {
     return TextFile::Outcome::Failed;
 }
 }  // namespace
+
+const char* TextFile::KindOf(std::filesystem::file_type type) {
+    switch (type) {
+        case std::filesystem::file_type::directory:
+            return "a folder";
+        case std::filesystem::file_type::fifo:
+            return "a FIFO";
+        case std::filesystem::file_type::block:
+        case std::filesystem::file_type::character:
+            return "a device";
+        case std::filesystem::file_type::socket:
+            return "a socket";
+        default:
+            return "something else";
+    }
+}
 
 TextFile::Outcome TextFile::Read(const std::filesystem::path& path, std::string& text, std::string& fault,
                                  std::size_t limit, bool streams) {
@@ -39,7 +58,7 @@ TextFile::Outcome TextFile::Read(const std::filesystem::path& path, std::string&
     if (::fstat(probe.Value(), &info) != 0) return FromErrno(fault);
     bool pipe = S_ISFIFO(info.st_mode) && streams;
     if (!S_ISREG(info.st_mode) && !pipe) {
-        fault = std::string("is ") + KindOf(info.st_mode) + ", not a file";
+        fault = std::string("is ") + KindOf(TypeOf(info.st_mode)) + ", not a file";
         return Outcome::Failed;
     }
     // A pipe asked for is opened again to wait for its writer as usual; a regular file reads as it is.

@@ -17,6 +17,9 @@ class TextFile {
     // Reads PATH (links followed) into TEXT. Only a regular file is read, or with STREAMS a pipe too (a
     // script may come from one); anything else, a read error or more than LIMIT bytes is Failed, with
     // FAULT saying why. Missing and Denied (no permission) are told apart: neither is a broken file.
+    // "a folder", "a FIFO", "a device", ...: what is there in place of a file.
+    static const char* KindOf(std::filesystem::file_type type);
+
     static Outcome Read(const std::filesystem::path& path, std::string& text, std::string& fault,
                         std::size_t limit = kLargest, bool streams = false);
 };

@@ -127,6 +127,36 @@ TEST_F(GameRun, CheckAssetsListsEveryFaultOfScenesAndTemplates) {
     EXPECT_TRUE(faulty.Shows(", 4 fault(s)\n")) << faulty.out;
 }
 
+TEST_F(GameRun, CheckAssetsNamesAMissingFirstSceneAndWhatIsNoFileInPlaceOfOne) {
+    WriteStandardScenes();
+    std::filesystem::remove(assets / "scenes" / "Menu.json");
+    std::filesystem::create_symlink("Loop.json", assets / "scenes" / "Loop.json");
+    std::filesystem::create_symlink("Nothing.json", assets / "scenes" / "Dangling.json");
+    std::filesystem::create_directory(assets / "scenes" / "Folder.json");
+    ASSERT_EQ(mkfifo((assets / "scenes" / "Fifo.json").c_str(), 0600), 0);
+    std::filesystem::create_directories(assets / "templates");
+    std::filesystem::create_symlink("loop.json", assets / "templates" / "loop.json");
+    Write("assets/templates/huge.json", R"({ "objects": [ { "name": "H", "layer": 1e400 } ] })");
+
+    Result result = RunArgs({"--check-assets"});
+    EXPECT_EQ(result.status, 1);
+    for (const char* fault : {
+             "fault: the game needs it: Scene \"Menu\" cannot be loaded: no asset \"Menu\"",
+             "fault: Scene \"Loop\" cannot be loaded: the asset \"Loop\" (scenes/Loop.json) cannot be "
+             "followed",
+             "fault: Scene \"Dangling\" cannot be loaded: the asset \"Dangling\" (scenes/Dangling.json) is a "
+             "link",
+             "fault: Scene \"Folder\" cannot be loaded: the asset \"Folder\" (scenes/Folder.json) is a "
+             "folder",
+             "fault: Scene \"Fifo\" cannot be loaded: the asset \"Fifo\" (scenes/Fifo.json) is a FIFO",
+             "fault: the asset \"loop\" (templates/loop.json) cannot be followed",
+             "fault: templates/huge.json: line 1, column 40: the number 1e400 is out of range",
+         })
+        EXPECT_TRUE(result.Shows(fault)) << fault << "\n" << result.out;
+    EXPECT_TRUE(result.Shows("check-assets: 5 scene(s) and 2 template(s) in ")) << result.out;
+    EXPECT_TRUE(result.Shows(", 7 fault(s)\n")) << result.out;
+}
+
 // A window as the window backend would give it: it counts the frames it shows, types "q" once, takes
 // pictures, and can be closed after some frames.
 struct FakeWindow : Platform {
