@@ -7,7 +7,6 @@
 
 namespace engine {
 namespace {
-SceneManager* current = nullptr;
 
 bool ReadSceneText(const std::string& name, std::string& text, std::string& shown, std::string& error) {
     std::filesystem::path file;
@@ -20,19 +19,9 @@ bool ReadSceneText(const std::string& name, std::string& text, std::string& show
 }
 }  // namespace
 
-SceneManager::SceneManager(World& world) : world_(world), previous_(current) {
-    current = this;
-    world_.AddSystem(this);
-}
+SceneManager::SceneManager(World& world) : FrameSystem(world, FramePhase::Scenes), world_(world) {}
 
-SceneManager::~SceneManager() {
-    world_.RemoveSystem(this);
-    current = previous_;
-}
-
-SceneManager* SceneManager::Current() {
-    return current;
-}
+SceneManager::~SceneManager() = default;
 
 const std::string& SceneManager::ActiveSceneName() const {
     return world_.ActiveScene().Name();

@@ -7,8 +7,8 @@
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsTypes.h"
 
-// The Bullet side of the physics world, shared by PhysicsWorld and CharacterMotor. Nothing outside
-// src/engine/physics includes this header.
+// The Bullet side of the physics world, shared by PhysicsWorld and CharacterMotor. Only this folder
+// includes this header.
 namespace engine {
 
 class CharacterMotor;
