@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "engine/ads/AdDelivery.h"
 #include "engine/ads/AdProvider.h"
@@ -23,6 +21,7 @@
 #include "engine/core/LogFile.h"
 #include "engine/core/Random.h"
 #include "engine/core/StoredSettings.h"
+#include "engine/core/TextFile.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -39,16 +38,22 @@ constexpr float kDefaultFps = 60;
 constexpr float kLongestFrame = 0.1f;  // a stall of the machine is not a jump in the game
 const char* const kFirstScene = "Menu";
 
-bool ReadScript(const std::string& name, std::string& text) {
-    std::stringstream buffer;
-    if (name == "-") {
-        buffer << std::cin.rdbuf();
-    } else {
-        std::ifstream in(name, std::ios::binary);
-        if (!in) return false;
-        buffer << in.rdbuf();
+// Far beyond any script a person writes; an endless one (/dev/zero through a pipe) stops here.
+constexpr std::size_t kLongestScript = std::size_t{16} << 20;
+
+// A script file (a pipe will do) or standard input, whole; false with FAULT when it cannot be read.
+bool ReadScript(const std::string& name, std::string& text, std::string& fault) {
+    if (name != "-")
+        return TextFile::Read(name, text, fault, kLongestScript, true) == TextFile::Outcome::Read;
+    text.clear();
+    char buffer[65536];
+    while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+        if (text.size() + static_cast<std::size_t>(std::cin.gcount()) > kLongestScript) {
+            fault = "is larger than " + std::to_string(kLongestScript) + " bytes";
+            return false;
+        }
+        text.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
     }
-    text = buffer.str();
     return true;
 }
 }  // namespace
@@ -105,8 +110,8 @@ int Application::Run() {
     }
 
     std::string script;
-    if (!options_.script.empty() && !ReadScript(options_.script, script)) {
-        out_ << "driver: cannot read the script " << options_.script << "\n";
+    if (!options_.script.empty() && !ReadScript(options_.script, script, error)) {
+        out_ << "driver: cannot read the script " << options_.script << ": " << error << "\n";
         return 2;
     }
     if (options_.headless) {

@@ -374,7 +374,8 @@ TEST_F(StoredSettingsTest, WhatIsNoFileInItsPlaceIsSetAsideWithoutWaitingOrFilli
              fs::resize_file(f, std::uintmax_t{4} << 30);  // sparse: no disk is used
          },
          "larger than"},
-        {"a link in a loop", [](const fs::path& f) { fs::create_symlink(f.filename(), f); }, "symbolic links"},
+        {"a link in a loop", [](const fs::path& f) { fs::create_symlink(f.filename(), f); },
+         "symbolic links"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -434,11 +435,13 @@ TEST_F(StoredSettingsTest, SavesFollowNoPlantedLinkAndKeepThePlayersFilesToThePl
     ASSERT_TRUE(StoredSettings::Flush());
     ASSERT_TRUE(StoredSettings::Flush());
     EXPECT_EQ(ReadText(outside), "untouched");
-    EXPECT_EQ(fs::status(File()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(File()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "settings.json.tmp-killed")));
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().filename().string().starts_with("settings.json.tmp-"))
-            EXPECT_TRUE(fs::is_symlink(entry.symlink_status())) << entry.path();  // only planted ones
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (!entry.path().filename().string().starts_with("settings.json.tmp-")) continue;
+        EXPECT_TRUE(fs::is_symlink(entry.symlink_status())) << entry.path();  // only planted ones
+    }
     StoredSettings::Open(folder);
     EXPECT_EQ(StoredSettings::GetInt("PlayerPoints"), 10);
 }
