@@ -1,5 +1,6 @@
 // The driver's commands, one row each: the name, the arguments in the order written, and what it does.
 #include <cmath>
+#include <fstream>
 #include <ostream>
 
 #include "engine/app/Application.h"
@@ -12,6 +13,7 @@
 #include "engine/scene/OperationCall.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/WorldState.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIGraphic.h"
 
@@ -246,6 +248,28 @@ const std::vector<ScriptDriver::CommandRow>& ScriptDriver::Commands() {
                     << " unscaled=" << ToText(Rounded(Time::UnscaledClock()))
                     << " frame=" << ToText(static_cast<long long>(Time::FrameCount()))
                     << " scene=" << d.app_.GetScenes().ActiveSceneName() << "\n";
+             return Outcome::Next;
+         }},
+        {"hash",
+         {},
+         [](D& d, C&) {
+             d.out_ << "hash = " << WorldState::HashText(d.app_.GetWorld()) << "\n";
+             return Outcome::Next;
+         }},
+        {"expect-hash",
+         {{K::Text, "a hash"}},
+         [](D& d, C& c) {
+             std::string hash = WorldState::HashText(d.app_.GetWorld());
+             if (hash == c.text) return Outcome::Next;
+             return d.Failed(c, "expect-hash " + c.text + " failed: the hash is " + hash);
+         }},
+        {"write-state",
+         {{K::Text, "a file name"}},
+         [](D& d, C& c) {
+             // What the hash is made of, to compare two runs that differ.
+             std::ofstream file(c.text, std::ios::binary | std::ios::trunc);
+             file << WorldState::Text(d.app_.GetWorld());
+             if (!file) d.Note(c, "write-state " + c.text + ": the file cannot be written");
              return Outcome::Next;
          }},
         {"screenshot",

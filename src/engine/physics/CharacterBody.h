@@ -39,9 +39,10 @@ class CharacterBody : public Collider {
     void Unregister() override;
 
   private:
-    void PushSettings();
+    // The motor of this body's capsule, looked up by its id; null while it has none.
+    CharacterMotor* Motor() const;
+    void PushSettings(CharacterMotor& motor);
     bool Refuses(const glm::vec3& value, const char* what);
-    CharacterMotor* motor_ = nullptr;
     bool warnedNotFinite_ = false;
     CollisionFlags flags_;
     glm::vec3 velocity_{0.0f};

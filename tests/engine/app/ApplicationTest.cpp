@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "engine/app/GameRun.h"
@@ -100,6 +102,34 @@ TEST_F(GameRun, FixedFramesAndASeedMakeARunRepeatable) {
     EXPECT_TRUE(a.Shows("time game=0.1 unscaled=0.1 frame=3 scene=Menu")) << a.out;
     EXPECT_EQ(a.out, b.out);
     EXPECT_NE(a.out, c.out);
+}
+
+// The hash of the world's state repeats with the seed, and follows what the game draws from it: with a
+// draw, two seeds give two hashes; without one, the seed leaves no mark.
+TEST_F(GameRun, TheWorldHashRepeatsWithTheSeedAndFollowsTheRandomDraws) {
+    WriteStandardScenes();
+    auto hash = [&](const char* script, const char* seed) {
+        Result r = Run(script, {"--scene", "Level", "--seed", seed});
+        EXPECT_EQ(r.status, 0) << r.out;
+        auto lines = DriverLines(r.out);
+        return lines.empty() ? std::string() : lines.back();
+    };
+    const char* drawing = "frames 3\ncall :DriverTestProbe.Roll\nframes 2\nhash";
+    std::string first = hash(drawing, "5");
+    EXPECT_EQ(first.rfind("hash = ", 0), 0u) << first;
+    EXPECT_EQ(first.size(), std::string("hash = ").size() + 16);
+    EXPECT_EQ(hash(drawing, "5"), first);
+    EXPECT_NE(hash(drawing, "6"), first);
+    const char* still = "frames 5\nhash";
+    EXPECT_EQ(hash(still, "5"), hash(still, "6"));
+
+    // What the hash is made of can be written out, to compare two runs.
+    std::filesystem::path file = root / "state.txt";
+    ASSERT_EQ(Run("write-state " + file.string(), {"--scene", "Level"}).status, 0);
+    std::ifstream in(file);
+    std::string state((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(state.find("/On tag="), std::string::npos) << state;
+    EXPECT_NE(state.find(" DriverTestProbe\n  points = 0.000\n"), std::string::npos) << state;
 }
 
 TEST_F(GameRun, CheckAssetsListsEveryFaultOfScenesAndTemplates) {
