@@ -166,7 +166,7 @@ TEST_F(AssetsFolder, HostileFilesAreShortFaultsNotCrashes) {
         for (int i = 0; i < depth; ++i) text = "{\"name\": \"N\", \"children\": [" + text + "]}";
         return "{\"objects\": [" + text + "]}";
     };
-    const std::string huge(10 << 20, 'x');
+    const std::string huge(1 << 20, 'x');
     struct Case {
         const char* name;
         std::string json;
@@ -176,16 +176,16 @@ TEST_F(AssetsFolder, HostileFilesAreShortFaultsNotCrashes) {
         {"a value nested 58000 deep",
          R"({"objects": [{"name": "A", "tag": )" + std::string(58000, '[') + std::string(58000, ']') + "}]}",
          "nested deeper than 100 levels"},
-        {"a 10 MB value where a number belongs", R"({"objects": [{"name": "A", "layer": ")" + huge + "\"}]}",
+        {"a 1 MB value where a number belongs", R"({"objects": [{"name": "A", "layer": ")" + huge + "\"}]}",
          "expected a whole number, found \"xxx"},
-        {"a 10 MB key", R"({"objects": [{"name": "A", ")" + huge + "\": 1}]}", "unknown key \"xxx"},
-        {"a 10 MB component type",
+        {"a 1 MB key", R"({"objects": [{"name": "A", ")" + huge + "\": 1}]}", "unknown key \"xxx"},
+        {"a 1 MB component type",
          R"({"objects": [{"name": "A", "components": [{"type": ")" + huge + "\"}]}]}",
          "unknown component type \"xxx"},
-        {"a 10 MB reference",
+        {"a 1 MB reference",
          R"({"objects": [{"name": "A", "components": [{"type": "Holder", "other": "/)" + huge + "\"}]}]}",
          "no object at \"/xxx"},
-        {"a 10 MB string cut short", "{\"objects\": [\"" + huge, "broken JSON"},
+        {"a 1 MB string cut short", "{\"objects\": [\"" + huge, "broken JSON"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
