@@ -41,6 +41,7 @@ TEST(FuzzCorpus, EveryTargetTakesItsSeedsAndEveryReproducerFound) {
     const fs::path corpus = tests / "fuzz" / "corpus";
     const Corpus corpora[] = {
         {"SceneReader", {assets / "scenes", assets / "templates", corpus / "SceneReader"}},
+        {"SceneEntry", {assets / "scenes", corpus / "SceneEntry"}},
         {"SoundRecipe", {assets / "sounds", corpus / "SoundRecipe"}},
         {"StoredSettings", {corpus / "StoredSettings"}},
         {"ScriptLine", {tests / "scenarios", corpus / "ScriptLine"}},
