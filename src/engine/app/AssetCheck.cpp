@@ -9,6 +9,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SetUpCheck.h"
 #include "engine/scene/Template.h"
 
 namespace engine {
@@ -47,7 +48,12 @@ int AssetCheck::Run(std::ostream& out, const std::vector<std::string>& neededSce
     auto templates = NamesIn("templates", report);
     for (auto& name : templates) {
         std::string error;
-        if (Assets::Get<Template>(name, error)) continue;
+        if (auto built = Assets::Get<Template>(name, error)) {
+            for (auto& fault : SetUpCheck::Run(std::string(Template::kAssetFolder) + "/" + name + ".json",
+                                               {&built->Prototype()}, SetUpCheck::Scope::Template))
+                report(fault);
+            continue;
+        }
         // A template's faults come joined, one a line.
         for (std::size_t start = 0; start <= error.size();) {
             auto end = error.find('\n', start);

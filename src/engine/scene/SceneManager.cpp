@@ -3,6 +3,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/TextFile.h"
+#include "engine/scene/SetUpCheck.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -37,8 +38,17 @@ SceneLoader::Result SceneManager::Build(const std::string& name) {
     return SceneLoader::LoadText(text, shown);
 }
 
+namespace {
+// The scene file as set-up faults name it, from the assets folder.
+std::string SetUpFile(const std::string& name) {
+    return "scenes/" + name + ".json";
+}
+}  // namespace
+
 std::vector<std::string> SceneManager::Check(const std::string& name) {
-    return Build(name).errors;
+    auto built = Build(name);
+    if (!built.Ok()) return built.errors;
+    return SetUpCheck::Run(SetUpFile(name), built.roots, SetUpCheck::Scope::Scene);
 }
 
 bool SceneManager::Enter(const std::string& name, SceneLoader::Result built) {
@@ -48,6 +58,8 @@ bool SceneManager::Enter(const std::string& name, SceneLoader::Result built) {
                    "\".");
         return false;
     }
+    for (auto& fault : SetUpCheck::Run(SetUpFile(name), built.roots, SetUpCheck::Scope::Scene))
+        Log::Warning(fault);
     world_.ReplaceActiveScene(name);
     for (auto& root : built.roots) world_.Attach(std::move(root));
     return true;
