@@ -31,6 +31,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kTemporaryInfix = ".tmp-";
 constexpr std::size_t kLargestFile = std::size_t{4} << 20;  // thousands of times what the game stores
+constexpr std::size_t kMostKeysNamed = 20;
 
 using Value = std::variant<int, float>;
 using ValueMap = std::map<std::string, Value, std::less<>>;
@@ -140,11 +141,10 @@ bool IsWritableKey(std::string_view key) {
 // float, however large or deeply nested, costs its key alone.
 class SettingsReader : public nlohmann::json_sax<nlohmann::json> {
   public:
-    struct Skipped {
-        std::string key, held;  // the key and what it holds, cut short
-    };
+    // Each skipped key and what it holds, cut short.
+    using Skipped = std::map<std::string, std::string, std::less<>>;
     ValueMap values;
-    std::vector<Skipped> skipped;
+    Skipped skipped;
     std::string notAnObject;  // the kind of a top value that is not an object
     std::optional<std::size_t> brokenAt;
     std::string brokenWhat;
@@ -201,12 +201,14 @@ class SettingsReader : public nlohmann::json_sax<nlohmann::json> {
     }
     bool Number(Value value) {
         if (depth_ == 0) return notAnObject = "number", false;
-        if (depth_ == 1) values.insert_or_assign(key_, value);
+        if (depth_ != 1) return true;
+        values.insert_or_assign(key_, value);
+        skipped.erase(key_);  // of two values under one key the last counts, as everywhere in JSON
         return true;
     }
     void Skip(std::string held) {
-        values.erase(key_);  // of two values under one key the last counts, as everywhere in JSON
-        skipped.push_back({key_, std::move(held)});
+        values.erase(key_);
+        skipped.insert_or_assign(key_, std::move(held));
     }
     int depth_ = 0;
     std::string key_;
@@ -218,7 +220,7 @@ struct LoadResult {
     LoadOutcome outcome;
     std::string fault;  // why the file could not be loaded
     ValueMap values;
-    std::vector<SettingsReader::Skipped> skipped;
+    SettingsReader::Skipped skipped;
 };
 
 LoadResult LoadFile(const fs::path& path) {
@@ -294,24 +296,31 @@ void KeepCopyWithSkippedKeys(const fs::path& file) {
 // file keeps what they held once saves have replaced it.
 void Take(Store& store, LoadResult& loaded, const fs::path& path) {
     store.values = std::move(loaded.values);
-    for (const auto& skipped : loaded.skipped)
+    std::size_t named = 0;
+    for (const auto& [key, held] : loaded.skipped) {
+        // A file of countless bad keys names the first few: the copy kept holds them all.
+        if (named++ == kMostKeysNamed) {
+            Log::Warning(Format("Stored settings file {0}: {1} more keys skipped", path.string(),
+                                static_cast<int>(loaded.skipped.size() - kMostKeysNamed)));
+            break;
+        }
         Log::Warning(
             Format("Stored settings file {0}: \"{1}\" holds {2}, which is not an int or a float; skipped",
-                   path.string(), JsonText::Cut(skipped.key), skipped.held));
+                   path.string(), JsonText::Cut(key), held));
+    }
     if (!loaded.skipped.empty()) KeepCopyWithSkippedKeys(path);
 }
 
 // A skipped key is worth its last good value: the previous good copy gives it back when it holds it.
-void RecoverSkipped(Store& store, const std::vector<SettingsReader::Skipped>& skipped,
-                    const fs::path& previous) {
+void RecoverSkipped(Store& store, const SettingsReader::Skipped& skipped, const fs::path& previous) {
     if (skipped.empty()) return;
     LoadResult older = LoadFile(previous);
-    for (const auto& key : skipped) {
-        auto found = older.values.find(key.key);
-        if (found == older.values.end() || store.values.contains(key.key)) continue;
+    for (const auto& [key, held] : skipped) {
+        auto found = older.values.find(key);
+        if (found == older.values.end()) continue;
         store.values.insert(*found);
         Log::Warning(Format("Stored setting \"{0}\" taken from the previous good copy {1}",
-                            JsonText::Cut(key.key), previous.string()));
+                            JsonText::Cut(key), previous.string()));
     }
 }
 
@@ -368,7 +377,7 @@ void StoredSettings::Open(const fs::path& folder) {
     LoadResult current = LoadFile(store.file);
     if (current.outcome == LoadOutcome::Loaded) {
         store.fileIsGood = current.skipped.empty();
-        std::vector<SettingsReader::Skipped> skipped = current.skipped;
+        SettingsReader::Skipped skipped = current.skipped;
         Take(store, current, store.file);
         RecoverSkipped(store, skipped, previous);
         return;

@@ -359,6 +359,27 @@ TEST_F(StoredSettingsTest, ABadValueCostsItsKeyAloneAndThePreviousCopyGivesItBac
     }
 }
 
+TEST_F(StoredSettingsTest, TheLastValueOfAKeyCountsAndCountlessBadKeysAreNotAllNamed) {
+    fs::create_directories(folder);
+    WriteText(File(), R"({"Music": "on", "Music": 1, "Sound": 1, "Sound": "off"})");
+    StoredSettings::Open(folder);
+    EXPECT_EQ(StoredSettings::GetInt("Music"), 1);
+    EXPECT_FALSE(StoredSettings::HasKey("Sound"));
+    std::vector<std::string> warnings = Logged(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 2u);  // Sound skipped, and the copy kept
+    EXPECT_NE(warnings[0].find("\"Sound\" holds \"off\""), std::string::npos) << warnings[0];
+
+    std::string many = "{";
+    for (int i = 0; i < 100000; ++i) many += "\"key" + std::to_string(i) + "\": null, ";
+    WriteText(File(), many + "\"PlayerPoints\": 7}");
+    lines.clear();
+    StoredSettings::Open(folder);
+    EXPECT_EQ(StoredSettings::GetInt("PlayerPoints"), 7);
+    warnings = Logged(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 22u);  // twenty named, the rest counted, and the copy kept
+    EXPECT_NE(warnings[20].find("99980 more keys skipped"), std::string::npos) << warnings[20];
+}
+
 TEST_F(StoredSettingsTest, WhatIsNoFileInItsPlaceIsSetAsideWithoutWaitingOrFillingMemory) {
     struct Case {
         const char* name;
