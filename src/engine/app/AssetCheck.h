@@ -12,7 +12,7 @@ namespace engine {
 class AssetCheck {
   public:
     // The number of faults; 0 when everything builds.
-    static int Run(std::ostream& out, const std::vector<std::string>& neededScenes);
+    static int Run(std::ostream& out, const std::vector<std::string>& neededScenes = {});
 };
 
 }  // namespace engine
