@@ -1,26 +1,57 @@
 #include "engine/scene/SceneManager.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/scene/SceneSource.h"
 #include "engine/scene/World.h"
 
 namespace engine {
 namespace {
 SceneManager* current = nullptr;
 
-bool ReadSceneText(const std::string& name, std::string& text, std::string& shown, std::string& error) {
-    std::filesystem::path file;
-    if (!SceneLoader::SceneFile(name, file, error)) return false;
-    shown = file.lexically_relative(Assets::Root()).string();
+bool ReadText(const std::filesystem::path& file, std::string& text, std::string& shown, std::string& error) {
+    shown = file.lexically_relative(Assets::RootOf(file)).string();
     std::ifstream in(file, std::ios::binary);
     if (!in) return error = shown + ": cannot be read", false;
     std::stringstream buffer;
     buffer << in.rdbuf();
     text = buffer.str();
     return true;
+}
+
+// The scene's own file, else the first other source that has a file of that name.
+SceneLoader::Result BuildScene(const std::string& name) {
+    SceneLoader::Result result;
+    std::string text, shown, error;
+    std::filesystem::path file;
+    if (SceneLoader::SceneFile(name, file, error)) {
+        if (!ReadText(file, text, shown, error))
+            result.errors.push_back(error);
+        else
+            result = SceneLoader::LoadText(text, shown);
+        return result;
+    }
+    for (const SceneSource& source : SceneSource::All()) {
+        std::string ignored;
+        if (!Assets::Resolve(source.folder, name, source.extension, file, ignored)) continue;
+        if (!ReadText(file, text, shown, error)) {
+            result.errors.push_back(error);
+            return result;
+        }
+        nlohmann::json scene;
+        if (!source.translate(text, shown, name, scene, result.errors)) {
+            if (result.errors.empty()) result.errors.push_back(shown + ": cannot be made into a scene");
+            return result;
+        }
+        return SceneLoader::LoadDocument(scene, shown);
+    }
+    result.errors.push_back("Scene \"" + name + "\" cannot be loaded: " + error);
+    return result;
 }
 }  // namespace
 
@@ -43,13 +74,21 @@ const std::string& SceneManager::ActiveSceneName() const {
 }
 
 SceneLoader::Result SceneManager::Build(const std::string& name) {
-    std::string text, shown, error;
-    if (!ReadSceneText(name, text, shown, error)) {
-        SceneLoader::Result failed;
-        failed.errors.push_back("Scene \"" + name + "\" cannot be loaded: " + error);
-        return failed;
-    }
-    return SceneLoader::LoadText(text, shown);
+    return BuildScene(name);
+}
+
+std::vector<std::string> SceneManager::SceneNames() {
+    std::vector<std::pair<std::string, std::string>> kinds{{"scenes", ".json"}};
+    for (const SceneSource& source : SceneSource::All()) kinds.push_back({source.folder, source.extension});
+    std::set<std::string> names;
+    for (auto& root : Assets::Roots())
+        for (auto& [folder, extension] : kinds) {
+            std::error_code ec;
+            for (auto& entry : std::filesystem::directory_iterator(root / folder, ec))
+                if (entry.is_regular_file() && entry.path().extension() == extension)
+                    names.insert(entry.path().stem().string());
+        }
+    return {names.begin(), names.end()};
 }
 
 std::vector<std::string> SceneManager::Check(const std::string& name) {
@@ -87,13 +126,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::stri
 void SceneManager::Advance(SceneLoadOperation& op) {
     // One stage a frame: read the file, build the objects, then wait to be let in.
     if (op.stage_ == 0) {
-        std::string shown, error;
-        if (!ReadSceneText(op.name_, op.text_, shown, error)) {
-            op.built_.errors.push_back("Scene \"" + op.name_ + "\" cannot be loaded: " + error);
-        } else {
-            op.built_ = SceneLoader::LoadText(op.text_, shown);
-            op.text_.clear();
-        }
+        op.built_ = BuildScene(op.name_);
         op.stage_ = 1;
         op.progress_ = 0.9f;
         return;

@@ -23,7 +23,6 @@ class SceneLoadOperation {
   private:
     friend class SceneManager;
     std::string name_;
-    std::string text_;
     SceneLoader::Result built_;
     int stage_ = 0;
     float progress_ = 0;
@@ -50,6 +49,8 @@ class SceneManager : public FrameSystem {
 
     // Builds a scene as a load would, without entering it; the faults found, if any.
     static std::vector<std::string> Check(const std::string& name);
+    // The names of every scene there is a file for, in every assets folder and every scene source, sorted.
+    static std::vector<std::string> SceneNames();
 
     void AfterFrame() override;
 
