@@ -1,5 +1,7 @@
 #include "engine/core/Assets.h"
 
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace engine {
@@ -60,6 +62,17 @@ std::filesystem::path Assets::RootOf(const std::filesystem::path& file) {
         if (!rel.empty() && *rel.begin() != "..") return root;
     }
     return {};
+}
+
+bool Assets::ReadText(const std::filesystem::path& file, std::string& text, std::string& shown,
+                      std::string& error) {
+    shown = file.lexically_relative(RootOf(file)).string();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return error = shown + ": cannot be read", false;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return true;
 }
 
 std::map<std::string, std::shared_ptr<const void>>& Assets::Cache() {

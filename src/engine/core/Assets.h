@@ -24,6 +24,9 @@ class Assets {
     static const std::vector<std::filesystem::path>& Roots();
     // The folder of `file` among the roots, for naming it in messages (empty when none holds it).
     static std::filesystem::path RootOf(const std::filesystem::path& file);
+    // The whole text of an asset's file, and its name as messages show it (relative to its folder).
+    static bool ReadText(const std::filesystem::path& file, std::string& text, std::string& shown,
+                         std::string& error);
     // The file of an asset by name, refusing names that would leave the assets folder.
     static bool Resolve(std::string_view folder, std::string_view name, std::string_view extension,
                         std::filesystem::path& file, std::string& error);

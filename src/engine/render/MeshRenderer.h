@@ -2,9 +2,11 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
 #include <string_view>
 #include <vector>
 
+#include "engine/render/CustomMesh.h"
 #include "engine/render/NamedEnumField.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/scene/Component.h"
@@ -36,6 +38,10 @@ class MeshRenderer : public Component {
     void DisableKeyword(std::string_view keyword);
     bool IsKeywordEnabled(std::string_view keyword) const;
 
+    // Draws these vertices in place of the shape (a level's merged walls); null goes back to the shape.
+    void SetCustomMesh(std::shared_ptr<const CustomMesh> mesh) { customMesh_ = std::move(mesh); }
+    const CustomMesh* GetCustomMesh() const { return customMesh_.get(); }
+
     // The enabled renderers, in the order they were switched on.
     static const std::vector<MeshRenderer*>& All();
     // This renderer as the frame takes it, at its object's world matrix of the moment.
@@ -47,6 +53,8 @@ class MeshRenderer : public Component {
 
   private:
     bool* Keyword(std::string_view keyword, const char* action);
+
+    std::shared_ptr<const CustomMesh> customMesh_;
 };
 
 }  // namespace engine

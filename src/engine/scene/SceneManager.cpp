@@ -1,9 +1,7 @@
 #include "engine/scene/SceneManager.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -14,23 +12,13 @@ namespace engine {
 namespace {
 SceneManager* current = nullptr;
 
-bool ReadText(const std::filesystem::path& file, std::string& text, std::string& shown, std::string& error) {
-    shown = file.lexically_relative(Assets::RootOf(file)).string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return error = shown + ": cannot be read", false;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return true;
-}
-
 // The scene's own file, else the first other source that has a file of that name.
 SceneLoader::Result BuildScene(const std::string& name) {
     SceneLoader::Result result;
     std::string text, shown, error;
     std::filesystem::path file;
     if (SceneLoader::SceneFile(name, file, error)) {
-        if (!ReadText(file, text, shown, error))
+        if (!Assets::ReadText(file, text, shown, error))
             result.errors.push_back(error);
         else
             result = SceneLoader::LoadText(text, shown);
@@ -39,7 +27,7 @@ SceneLoader::Result BuildScene(const std::string& name) {
     for (const SceneSource& source : SceneSource::All()) {
         std::string ignored;
         if (!Assets::Resolve(source.folder, name, source.extension, file, ignored)) continue;
-        if (!ReadText(file, text, shown, error)) {
+        if (!Assets::ReadText(file, text, shown, error)) {
             result.errors.push_back(error);
             return result;
         }
