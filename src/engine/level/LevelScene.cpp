@@ -161,7 +161,8 @@ struct Translation {
         }
     }
 
-    // "/Path/Name*" in a list stands for every object placed at the marks under that name.
+    // "/Path/Name*" (or "/Path/Name*:Type") in a list stands for every object placed at the marks under
+    // that name.
     void ExpandGroups(json& value) {
         if (value.is_object()) {
             for (auto& [key, inner] : value.items()) ExpandGroups(inner);
@@ -169,10 +170,10 @@ struct Translation {
             json expanded = json::array();
             for (auto& item : value) {
                 std::string text = item.is_string() ? item.get<std::string>() : std::string();
-                if (text.size() > 1 && text.back() == '*') {
-                    std::string base = text.substr(0, text.size() - 1), component;
-                    if (auto colon = base.find(':'); colon != std::string::npos)
-                        component = base.substr(colon), base = base.substr(0, colon);
+                std::size_t star = text.find('*');
+                if (star != std::string::npos && star > 0 &&
+                    (star + 1 == text.size() || text[star + 1] == ':')) {
+                    std::string base = text.substr(0, star), component = text.substr(star + 1);
                     auto group = groups.find(base);
                     if (group == groups.end()) {
                         Fail("objects", "\"" + text + "\" names no objects placed at marks");
