@@ -51,7 +51,7 @@ int main() {
     CharacterMotorDesc desc;
     desc.position = {6, 1, 0};
     desc.layer = 8;
-    CharacterMotor* player = world.CreateCharacterMotor(desc);
+    CharacterMotor* player = world.Motor(world.CreateCharacterMotor(desc));
 
     // The player runs a circle of radius 6 at 11 units/s; each step it probes the ground the way the
     // controller does, moves, and checks for room to stand.

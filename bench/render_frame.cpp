@@ -54,7 +54,7 @@ int main() {
     auto window = bench::OpenWindow();
     if (!window) return 1;
     auto opened = Clock::now();
-    auto renderer = Renderer::Create();
+    auto renderer = Renderer::Create(*window);
     if (!renderer) return 1;
     RenderFrame busy = BusyScene();
     Image first;

@@ -157,7 +157,7 @@ int main() {
     auto window = bench::OpenWindow();
     if (!window) return 1;
     double withContext = ResidentMegabytes();
-    auto renderer = Renderer::Create();
+    auto renderer = Renderer::Create(*window);
     if (!renderer) return 1;
     Screen::SetSize(window->DrawableSize().x, window->DrawableSize().y);
     system.SetRenderer(renderer.get());

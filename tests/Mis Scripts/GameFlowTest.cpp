@@ -2,7 +2,6 @@
 
 #include "Mis Scripts/FlowWorld.h"
 #include "ads/AdsManager.h"
-#include "engine/app/GameOptions.h"
 #include "engine/audio/SoundEmitter.h"
 #include "engine/audio/SoundListener.h"
 #include "engine/ui/UIGraphic.h"
@@ -17,11 +16,9 @@ namespace {
 struct GameFlowTest : FlowWorld {
     GameFlowTest() {
         Assets::SetRoot(TOCADISCOS_SOURCE_ASSETS);
-        engine::GameOptions options;
-        options.adUnit = "test-fill";
-        engine::GameOptions::SetCurrent(options);
+        engine::AdProvider::SetDefaultUnit("test-fill");
     }
-    ~GameFlowTest() override { engine::GameOptions::SetCurrent({}); }
+    ~GameFlowTest() override { engine::AdProvider::SetDefaultUnit(""); }
     float Alpha() const { return FadeController::m_fadePanel->color.a; }
     bool RunUntilScene(const std::string& name, float limit) {
         for (int i = 0; i < static_cast<int>(limit / kFrame) && scenes.ActiveSceneName() != name; ++i)

@@ -87,7 +87,6 @@ const char* kControlsScene = R"({ "objects": [
       "reloadButton": "/Controls/Reload:FP_Button" } } ] } ] })";
 
 constexpr glm::vec2 kStickCentre{200, 200};
-constexpr float kPixelsPerUnit = 2;
 
 struct TouchControls : ::testing::Test {
     TouchControls() {

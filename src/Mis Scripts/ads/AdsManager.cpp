@@ -2,7 +2,6 @@
 
 #include "engine/ads/AdDelivery.h"
 #include "engine/ads/AdProvider.h"
-#include "engine/ads/AdUnitSetting.h"
 #include "engine/audio/SoundListener.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
@@ -55,10 +54,9 @@ void AdsManager::LoadInterstitialAd() {
     Log::Info("Loading the interstitial ad.");
     engine::AdRequest request;
     request.AddKeyword(kSampleKeyword);
-    std::string adUnit = _adUnitId.empty() ? engine::AdUnitSetting::Configured() : _adUnitId;
     engine::Ref<AdsManager> self(this);
     engine::AdProvider::Current().LoadInterstitial(
-        adUnit, request,
+        _adUnitId, request,
         [self](std::shared_ptr<engine::Interstitial> ad, std::optional<engine::AdError> error) {
             if (self)
                 self->OnLoaded(std::move(ad), std::move(error));

@@ -6,8 +6,6 @@
 
 namespace engine {
 namespace {
-AdDelivery* current = nullptr;
-
 struct PostedTasks {
     std::mutex lock;
     std::vector<std::function<void()>> tasks;
@@ -18,23 +16,14 @@ PostedTasks& Posted() {
 }
 }  // namespace
 
-AdDelivery::AdDelivery(World& world) : world_(world), previous_(current) {
-    current = this;
-    world_.AddSystem(this);
-}
+AdDelivery::AdDelivery(World& world) : FrameSystem(world, FramePhase::Ads), world_(world) {}
 
 AdDelivery::~AdDelivery() {
-    world_.RemoveSystem(this);
-    current = previous_;
     std::vector<std::function<void()>> dropped;
     {
         std::lock_guard guard(Posted().lock);
         dropped.swap(Posted().tasks);
     }
-}
-
-AdDelivery* AdDelivery::Current() {
-    return current;
 }
 
 void AdDelivery::Post(std::function<void()> task) {

@@ -2,6 +2,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/CurrentInstance.h"
 #include "engine/scene/FrameSystem.h"
 
 namespace engine {
@@ -16,7 +17,7 @@ class AdDelivery : public FrameSystem {
   public:
     explicit AdDelivery(World& world);
     ~AdDelivery() override;  // what is still queued is dropped with the world it was meant for
-    static AdDelivery* Current();
+    static AdDelivery* Current() { return CurrentInstance<AdDelivery>::Get(); }
 
     // From any thread.
     static void Post(std::function<void()> task);
@@ -27,7 +28,7 @@ class AdDelivery : public FrameSystem {
   private:
     World& world_;
     std::vector<std::function<void()>> running_;
-    AdDelivery* previous_ = nullptr;
+    CurrentInstance<AdDelivery> current_{this};  // the last member
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/ads/AdProvider.h"
 
 #include "engine/ads/AdDelivery.h"
-#include "engine/ads/AdUnitSetting.h"
 #include "engine/ads/LocalAdProvider.h"
 
 namespace engine {
@@ -9,6 +8,10 @@ namespace {
 std::unique_ptr<AdProvider>& Installed() {
     static std::unique_ptr<AdProvider> provider;
     return provider;
+}
+std::string& DefaultUnitId() {
+    static std::string unit;
+    return unit;
 }
 }  // namespace
 
@@ -20,6 +23,14 @@ AdProvider& AdProvider::Current() {
 
 void AdProvider::Install(std::unique_ptr<AdProvider> provider) {
     Installed() = std::move(provider);
+}
+
+void AdProvider::SetDefaultUnit(std::string adUnitId) {
+    DefaultUnitId() = std::move(adUnitId);
+}
+
+const std::string& AdProvider::DefaultUnit() {
+    return DefaultUnitId();
 }
 
 void AdProvider::Initialize(ReadyCallback ready) {
@@ -37,11 +48,15 @@ void AdProvider::LoadInterstitial(const std::string& adUnitId, const AdRequest& 
             if (done) done(ad, error);
         });
     };
-    if (adUnitId.empty()) {
-        onMainThread(nullptr, AdError{"no ad unit id is set; " + AdUnitSetting::HowToSet()});
+    const std::string& unit = adUnitId.empty() ? DefaultUnit() : adUnitId;
+    if (unit.empty()) {
+        onMainThread(nullptr,
+                     AdError{"no ad unit id is set; set one on the AdsManager in the scene, or start "
+                             "the game with --ad-unit ID or with TOCADISCOS_AD_UNIT=ID in its "
+                             "environment"});
         return;
     }
-    StartLoad(adUnitId, request, std::move(onMainThread));
+    StartLoad(unit, request, std::move(onMainThread));
 }
 
 }  // namespace engine

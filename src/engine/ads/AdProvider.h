@@ -25,8 +25,14 @@ class AdProvider {
     static AdProvider& Current();
     static void Install(std::unique_ptr<AdProvider> provider);
 
+    // The unit a load with an empty id uses, whatever the provider: the application hands over the one
+    // it was started with (configuration, never built in).
+    static void SetDefaultUnit(std::string adUnitId);
+    static const std::string& DefaultUnit();
+
     void Initialize(ReadyCallback ready);
-    // With an empty ad unit id the load fails at once, saying how to give one.
+    // An empty ad unit id stands for the default unit; with none either, the load fails at once,
+    // saying how to give one.
     void LoadInterstitial(const std::string& adUnitId, const AdRequest& request, LoadCallback done);
 
   protected:

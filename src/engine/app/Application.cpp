@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/ads/AdDelivery.h"
+#include "engine/ads/AdProvider.h"
 #include "engine/app/AssetCheck.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/HeadlessPlatform.h"
@@ -90,7 +91,7 @@ int Application::Run() {
         out_ << "tocadiscos " << TOCADISCOS_VERSION << "\n";
         return 0;
     }
-    GameOptions::SetCurrent(options_);
+    AdProvider::SetDefaultUnit(options_.adUnit);
     std::string error;
     if (!FindAssets(error)) {
         err_ << "tocadiscos: " << error << "\n";
@@ -117,7 +118,7 @@ int Application::Run() {
     Time::Reset();
     world_ = std::make_unique<World>();
     scenes_ = std::make_unique<SceneManager>(*world_);
-    // Input before the event system: fingers fed to both reach the user interface in the same frame.
+    // Each system takes its place in the frame by its phase (FramePhase), whatever the order here.
     input_ = std::make_unique<InputSystem>(*world_);
     events_ = std::make_unique<EventSystem>(*world_);
     physics_ = std::make_unique<PhysicsSystem>(*world_);
@@ -126,7 +127,7 @@ int Application::Run() {
         *world_, options_.headless ? std::make_unique<NullSoundDevice>() : OpenALSoundDevice::Create());
     // What an advertising service reports reaches the game at the start of a frame.
     ads_ = std::make_unique<AdDelivery>(*world_);
-    // Drawing comes last in the frame; a headless run has no renderer and draws nothing.
+    // A headless run has no renderer and draws nothing.
     render_ = std::make_unique<RenderSystem>(*world_);
     render_->SetRenderer(platform_->GetRenderer());
     if (!options_.script.empty()) {

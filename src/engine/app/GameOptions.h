@@ -6,8 +6,7 @@
 
 namespace engine {
 
-// How this run of the game was started: the command line, with what the environment adds. The
-// running game reads it through Current() (the advertising component takes its ad unit from here).
+// How this run of the game was started: the command line, with what the environment adds.
 struct GameOptions {
     bool headless = false;
     std::string scene;  // empty: the menu
@@ -20,9 +19,6 @@ struct GameOptions {
     std::filesystem::path assets;  // empty: found as the application starts
     bool help = false;
     bool version = false;
-
-    static const GameOptions& Current();
-    static void SetCurrent(GameOptions options);
 };
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 namespace engine {
 
 class InputSystem;
-class Renderer;
+class RenderBackend;
 struct GameOptions;
 
 // What the application needs from the machine it runs on: the player's input, showing a frame, and a
@@ -27,7 +27,7 @@ class Platform {
     // A PNG of the current frame. False, with the reason, when there is no picture to take.
     virtual bool Screenshot(const std::filesystem::path& file, std::string& error) = 0;
     // What draws into the window; none without one.
-    virtual Renderer* GetRenderer() { return nullptr; }
+    virtual RenderBackend* GetRenderer() { return nullptr; }
 
     // The window backend registers its maker once; until one does, windowed runs are refused. Gives
     // the maker it replaces.

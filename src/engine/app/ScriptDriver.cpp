@@ -73,14 +73,6 @@ bool IsAddress(const std::string& word) {
     return dot != std::string::npos && dot > colon + 1 && dot + 1 < word.size();
 }
 
-// Times and places are shown to 1e-4, so the last bits of float arithmetic do not show in the output.
-double Rounded(double value) {
-    return std::round(value * 1e4) / 1e4;
-}
-glm::vec3 Rounded(const glm::vec3& v) {
-    return glm::vec3(Rounded(v.x), Rounded(v.y), Rounded(v.z));
-}
-
 }  // namespace
 
 ScriptDriver::ScriptDriver(Application& app, std::ostream& out) : app_(app), out_(out) {
@@ -117,44 +109,12 @@ bool ScriptDriver::Load(std::string_view script) {
 }
 
 bool ScriptDriver::Parse(int line, std::string_view text, Command& c, std::string& error) const {
-    struct Name {
-        const char* text;
-        Kind kind;
-    };
-    static const Name kNames[] = {
-        {"wait", Kind::Wait},
-        {"frames", Kind::Frames},
-        {"wait-log", Kind::WaitLog},
-        {"wait-scene", Kind::WaitScene},
-        {"limit", Kind::Limit},
-        {"click", Kind::Click},
-        {"touch", Kind::Touch},
-        {"key", Kind::Key},
-        {"mouse", Kind::Mouse},
-        {"call", Kind::Call},
-        {"set", Kind::Set},
-        {"get", Kind::Get},
-        {"place", Kind::Place},
-        {"turn", Kind::Turn},
-        {"switch", Kind::Switch},
-        {"where", Kind::Where},
-        {"expect-log", Kind::ExpectLog},
-        {"expect-no-log", Kind::ExpectNoLog},
-        {"expect-log-count", Kind::ExpectLogCount},
-        {"expect-scene", Kind::ExpectScene},
-        {"expect", Kind::Expect},
-        {"print-time", Kind::PrintTime},
-        {"screenshot", Kind::Screenshot},
-        {"quit", Kind::Quit},
-    };
     Words words{text, true, {}};
     words.Next(c.name);
     c.line = line;
-    const Name* known = nullptr;
-    for (auto& n : kNames)
-        if (c.name == n.text) known = &n;
-    if (!known) return error = "unknown command \"" + c.name + "\"", false;
-    c.kind = known->kind;
+    for (auto& row : Commands())
+        if (c.name == row.name) c.row = &row;
+    if (!c.row) return error = "unknown command \"" + c.name + "\"", false;
 
     std::string word;
     auto need = [&](const char* what) {
@@ -196,9 +156,9 @@ bool ScriptDriver::Parse(int line, std::string_view text, Command& c, std::strin
         if (c.text.empty()) return error = c.name + " needs " + what, false;
         return true;
     };
-    auto mode = [&](std::initializer_list<const char*> allowed, const char* what) {
+    auto mode = [&](const std::vector<std::string_view>& allowed, const char* what) {
         if (!need(what)) return false;
-        for (const char* m : allowed)
+        for (std::string_view m : allowed)
             if (word == m) return c.mode = word, true;
         return error = c.name + ": \"" + word + "\" is not " + what, false;
     };
@@ -214,75 +174,46 @@ bool ScriptDriver::Parse(int line, std::string_view text, Command& c, std::strin
             if (!number(kAxes[i], c.numbers[i])) return false;
         return true;
     };
+    // The words for an operation of that many arguments, the whole rest for one taking a text.
+    auto callArguments = [&] {
+        Words args{words.rest, true, {}};
+        while (args.Next(word)) c.words.push_back(word);
+        if (!args.error.empty()) return error = c.name + ": " + args.error, false;
+        words.commentsEnd = false;
+        c.text = words.Rest();
+        return true;
+    };
+    int numbersRead = 0;
 
-    bool ok = true;
-    switch (c.kind) {
-        case Kind::Wait:
-        case Kind::Limit:
-            ok = seconds();
-            break;
-        case Kind::Frames:
-            ok = count("a number of frames");
-            break;
-        case Kind::WaitLog:
-        case Kind::ExpectLog:
-        case Kind::ExpectNoLog:
-            ok = rest("a text to look for in the log");
-            break;
-        case Kind::WaitScene:
-        case Kind::ExpectScene:
-            ok = rest("a scene name");
-            break;
-        case Kind::ExpectLogCount:
-            ok = count("a number of log lines") && rest("a text to look for in the log");
-            break;
-        case Kind::Click:
-        case Kind::Where:
-            ok = target();
-            break;
-        case Kind::Touch:
-            ok = mode({"down", "move", "up"}, "down, move or up") && count("a finger number") &&
-                 point(2, "X Y or @TARGET DX DY");
-            break;
-        case Kind::Key:
-            ok = mode({"down", "up", "press"}, "down, up or press") && rest("a key name");
-            break;
-        case Kind::Mouse:
-            ok = number("DX", c.numbers.x) && number("DY", c.numbers.y);
-            break;
-        case Kind::Call:
-            ok = address();
-            if (ok) {
-                // The words for an operation of that many arguments, the whole rest for one taking a text.
-                Words args{words.rest, true, {}};
-                while (args.Next(word)) c.words.push_back(word);
-                if (!args.error.empty()) ok = false, error = c.name + ": " + args.error;
-                words.commentsEnd = false;
-                c.text = words.Rest();
-            }
-            break;
-        case Kind::Set:
-        case Kind::Expect:
-            ok = address() && rest("a value");
-            break;
-        case Kind::Get:
-            ok = address();
-            break;
-        case Kind::Place:
-        case Kind::Turn:
-            ok = target() && point(3, "X Y Z or @OTHER DX DY DZ");
-            break;
-        case Kind::Switch:
-            ok = target() && mode({"on", "off"}, "on or off");
-            break;
-        case Kind::Screenshot:
-            ok = rest("a file name");
-            break;
-        case Kind::PrintTime:
-        case Kind::Quit:
-            break;
-    }
-    if (!ok) return false;
+    auto read = [&](const Argument& argument) {
+        using K = Argument::Kind;
+        switch (argument.kind) {
+            case K::Seconds:
+                return seconds();
+            case K::Count:
+                return count(argument.what);
+            case K::Number:
+                return number(argument.what, c.numbers[numbersRead++]);
+            case K::Target:
+                return target();
+            case K::Address:
+                return address();
+            case K::Mode:
+                return mode(argument.modes, argument.what);
+            case K::Point:
+                return point(3, "X Y Z or @OTHER DX DY DZ");
+            case K::ScreenPoint:
+                c.otherIsElement = true;
+                return point(2, "X Y or @TARGET DX DY");
+            case K::Text:
+                return rest(argument.what);
+            case K::CallArguments:
+                return callArguments();
+        }
+        return false;
+    };
+    for (auto& argument : c.row->arguments)
+        if (!read(argument)) return false;
     if (words.commentsEnd && !words.AtEnd())
         return error = c.name + ": unexpected \"" + words.Rest() + "\" after the command", false;
     return true;
@@ -293,7 +224,7 @@ bool ScriptDriver::Parse(int line, std::string_view text, Command& c, std::strin
 int ScriptDriver::Run() {
     for (std::size_t i = 0; i < commands_.size(); ++i) {
         const Command& command = commands_[i];
-        switch (Execute(command)) {
+        switch (command.row->run(*this, command)) {
             case Outcome::Next:
                 break;
             case Outcome::Failed:
@@ -338,8 +269,8 @@ bool ScriptDriver::RunSeconds(double seconds) {
     return true;
 }
 
-template <class Condition>
-ScriptDriver::Outcome ScriptDriver::WaitFor(const Command& c, Condition met, const std::string& waitedFor) {
+ScriptDriver::Outcome ScriptDriver::WaitFor(const Command& c, const std::function<bool()>& met,
+                                            const std::string& waitedFor) {
     double start = Time::UnscaledClock();
     auto failed = [&](const std::string& why) {
         return Failed(c, c.name + " " + c.text + " failed: " + why + " (the active scene is \"" +
@@ -448,7 +379,7 @@ bool ScriptDriver::PointFrom(const Command& c, glm::vec3& point, std::string& er
     point = c.numbers;
     if (c.other.empty()) return true;
     glm::vec3 base;
-    if (c.kind == Kind::Touch) {
+    if (c.otherIsElement) {
         if (!ElementCentre(c.other, base, error)) return false;
     } else {
         SceneObject* other = FindTarget(c.other, error);
@@ -481,182 +412,6 @@ bool ScriptDriver::SameValue(const std::string& shown, const std::string& wanted
     if ((shown == "True" || shown == "False") && field_text::ParseBool(wanted, value))
         return value == (shown == "True");
     return false;
-}
-
-ScriptDriver::Outcome ScriptDriver::Execute(const Command& c) {
-    std::string error;
-    switch (c.kind) {
-        case Kind::Wait:
-            return RunSeconds(c.seconds) ? Outcome::Next : Outcome::Ended;
-        case Kind::Frames:
-            return RunFrames(c.count) ? Outcome::Next : Outcome::Ended;
-        case Kind::Limit:
-            waitLimit_ = c.seconds;
-            return Outcome::Next;
-        case Kind::WaitLog:
-            return WaitFor(
-                c,
-                [&] {
-                    for (std::size_t i = waitLogCursor_; i < logLines_.size(); ++i)
-                        if (logLines_[i].find(c.text) != std::string::npos) {
-                            waitLogCursor_ = i + 1;  // the next wait-log looks past this line
-                            return true;
-                        }
-                    return false;
-                },
-                "a log line containing it");
-        case Kind::WaitScene:
-            return WaitFor(
-                c, [&] { return app_.GetScenes().ActiveSceneName() == c.text; }, "the scene");
-
-        case Kind::Click: {
-            glm::vec3 centre;
-            if (!ElementCentre(c.target, centre, error)) return Bad(c, error);
-            SceneObject* element = FindTarget(c.target, error);
-            glm::vec2 at(centre);
-            EventSystem& events = app_.GetEvents();
-            UIGraphic* hit = events.HitTest(at);
-            if (!hit)
-                Note(c, "click " + c.target + ": nothing takes touches at " + ToText(at));
-            else if (&hit->Owner() != element && !hit->Owner().IsDescendantOf(*element))
-                Note(c, "click " + c.target + ": the press at " + ToText(at) + " lands on " +
-                            hit->Owner().Path());
-            events.PointerDown(kClickPointer, at);
-            events.PointerUp(kClickPointer, at);
-            return RunFrames(1) ? Outcome::Next : Outcome::Ended;
-        }
-        case Kind::Touch: {
-            glm::vec3 point;
-            if (!PointFrom(c, point, error)) return Bad(c, error);
-            InputSystem& input = app_.GetInput();
-            glm::vec2 at(point);
-            if (c.mode == "down") input.FingerDown(c.count, at);
-            if (c.mode == "move") input.FingerMove(c.count, at);
-            if (c.mode == "up") input.FingerUp(c.count, at);
-            return Outcome::Next;
-        }
-        case Kind::Key: {
-            InputSystem& input = app_.GetInput();
-            if (c.mode != "up") input.KeyDown(c.text);
-            if (c.mode != "down") input.KeyUp(c.text);
-            return Outcome::Next;
-        }
-        case Kind::Mouse:
-            app_.GetInput().MouseMove({c.numbers.x, c.numbers.y});
-            return Outcome::Next;
-
-        case Kind::Call: {
-            std::string member;
-            Component* component = FindComponent(c.target, member, error);
-            if (!component) return Bad(c, error);
-            const TypeInfo& type = component->GetType();
-            if (!type.FindOperation(member))
-                return Bad(c, type.name + " has no operation \"" + member + "\"");
-            // An operation that takes one text is given the rest of the line, as any text is.
-            const OperationInfo* textOp = nullptr;
-            for (auto& candidate : type.operations)
-                if (candidate.name == member && candidate.parameterTypes.size() == 1 &&
-                    candidate.parameterTypes[0] == FieldTraits<std::string>::TypeName())
-                    textOp = &candidate;
-            const OperationInfo* op = type.FindOperation(member, static_cast<int>(c.words.size()));
-            std::vector<std::string> args = c.words;
-            if (textOp && (!op || op == textOp)) {
-                op = textOp;
-                args = {c.text};
-            }
-            if (!op) {
-                std::string takes;
-                for (auto& candidate : type.operations)
-                    if (candidate.name == member)
-                        takes +=
-                            (takes.empty() ? "" : " or ") + std::to_string(candidate.parameterTypes.size());
-                return Bad(c, type.name + "." + member + " takes " + takes + " argument(s), not " +
-                                  std::to_string(c.words.size()));
-            }
-            if (!op->invoke(static_cast<void*>(component), *component, args, error))
-                return Bad(c, type.name + "." + member + ": " + error);
-            return Outcome::Next;
-        }
-        case Kind::Set:
-        case Kind::Get:
-        case Kind::Expect: {
-            FieldPlace place;
-            if (!FindField(c.target, place, error)) return Bad(c, error);
-            if (c.kind == Kind::Set) {
-                if (!place.field->fromText(place.holder, c.text, error))
-                    return Bad(c, c.target + " cannot be set to \"" + c.text + "\": " + error);
-                return Outcome::Next;
-            }
-            std::string shown = place.field->toText(place.holder);
-            if (c.kind == Kind::Get) {
-                out_ << "value " << c.target << " = " << shown << "\n";
-                return Outcome::Next;
-            }
-            if (SameValue(shown, c.text)) return Outcome::Next;
-            return Failed(c, "expect " + c.target + " " + c.text + " failed: the value is " + shown);
-        }
-
-        case Kind::Place:
-        case Kind::Turn:
-        case Kind::Switch:
-        case Kind::Where: {
-            SceneObject* object = FindTarget(c.target, error);
-            if (!object) return Bad(c, error);
-            if (c.kind == Kind::Where) {
-                out_ << "where " << c.target << " = " << ToText(Rounded(object->Position())) << " "
-                     << ToText(Rounded(object->EulerAngles())) << "\n";
-                return Outcome::Next;
-            }
-            if (c.kind == Kind::Switch) {
-                object->SetActive(c.mode == "on");
-                return Outcome::Next;
-            }
-            glm::vec3 point;
-            if (!PointFrom(c, point, error)) return Bad(c, error);
-            if (c.kind == Kind::Place)
-                object->SetPosition(point);
-            else if (c.other.empty())
-                object->SetEulerAngles(point);
-            else
-                object->LookAt(point);  // turned to face the other object (plus the offset)
-            TellMovedByHand(*object);
-            return Outcome::Next;
-        }
-
-        case Kind::ExpectLog:
-            if (LogLinesContaining(c.text) > 0) return Outcome::Next;
-            return Failed(c, "expect-log " + c.text + " failed: no log line contains it");
-        case Kind::ExpectNoLog: {
-            const std::string* first = nullptr;
-            if (LogLinesContaining(c.text, &first) == 0) return Outcome::Next;
-            return Failed(c, "expect-no-log " + c.text + " failed: the log shows \"" + *first + "\"");
-        }
-        case Kind::ExpectLogCount: {
-            int found = LogLinesContaining(c.text);
-            if (found == c.count) return Outcome::Next;
-            return Failed(c, "expect-log-count " + std::to_string(c.count) + " " + c.text +
-                                 " failed: " + std::to_string(found) + " log line(s) contain it");
-        }
-        case Kind::ExpectScene: {
-            const std::string& active = app_.GetScenes().ActiveSceneName();
-            if (active == c.text) return Outcome::Next;
-            return Failed(c, "expect-scene " + c.text + " failed: the active scene is \"" + active + "\"");
-        }
-
-        case Kind::PrintTime:
-            out_ << "time game=" << ToText(Rounded(Time::GameClock()))
-                 << " unscaled=" << ToText(Rounded(Time::UnscaledClock()))
-                 << " frame=" << ToText(static_cast<long long>(Time::FrameCount()))
-                 << " scene=" << app_.GetScenes().ActiveSceneName() << "\n";
-            return Outcome::Next;
-        case Kind::Screenshot:
-            if (!app_.GetPlatform().Screenshot(c.text, error))
-                Note(c, "screenshot " + c.text + " skipped: " + error);
-            return Outcome::Next;
-        case Kind::Quit:
-            return Outcome::Quit;
-    }
-    return Outcome::Next;
 }
 
 }  // namespace engine

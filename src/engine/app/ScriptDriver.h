@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <glm/vec3.hpp>
 #include <iosfwd>
 #include <string>
@@ -41,38 +42,39 @@ class ScriptDriver {
     static constexpr double kDefaultWaitLimit = 60;
 
   private:
-    enum class Kind {
-        Wait,
-        Frames,
-        WaitLog,
-        WaitScene,
-        Limit,
-        Click,
-        Touch,
-        Key,
-        Mouse,
-        Call,
-        Set,
-        Get,
-        Place,
-        Turn,
-        Switch,
-        Where,
-        ExpectLog,
-        ExpectNoLog,
-        ExpectLogCount,
-        ExpectScene,
-        Expect,
-        PrintTime,
-        Screenshot,
-        Quit
+    struct Command;
+    enum class Outcome { Next, Failed, Bad, Ended, Quit };
+    // One word (or group of words) of a command, in the order written.
+    struct Argument {
+        enum class Kind {
+            Seconds,        // a number of 0 or more
+            Count,          // a whole number of 0 or more
+            Number,         // the next of the command's numbers
+            Target,         // TARGET
+            Address,        // ADDRESS
+            Mode,           // one of `modes`
+            Point,          // X Y Z, or @OTHER DX DY DZ: another object's place plus an offset
+            ScreenPoint,    // X Y, or @TARGET DX DY: the centre of a UI element plus an offset
+            Text,           // the rest of the line
+            CallArguments,  // the words after a call's address, and all of them as one text
+        };
+        Kind kind;
+        const char* what = "";  // as an error names it
+        std::vector<std::string_view> modes = {};
+    };
+    // One driver command: its name, its arguments and what it does.
+    struct CommandRow {
+        const char* name;
+        std::vector<Argument> arguments;
+        Outcome (*run)(ScriptDriver& driver, const Command& command);
     };
     struct Command {
         int line = 0;
-        Kind kind = Kind::Quit;
+        const CommandRow* row = nullptr;
         std::string name;                // the command word, as written
         std::string target;              // TARGET or ADDRESS, as written
         std::string other;               // the @OTHER (or @TARGET of touch) object, when given
+        bool otherIsElement = false;     // @TARGET names a UI element, whose centre is the base point
         std::string text;                // TEXT, NAME, VALUE, FILE, or the words after a call's address
         std::string mode;                // down, up, move, press, on, off
         std::vector<std::string> words;  // a call's arguments
@@ -80,15 +82,15 @@ class ScriptDriver {
         double seconds = 0;
         int count = 0;  // frames, a finger's id, a log line count
     };
+    // Every command the driver knows (ScriptDriverCommands.cpp).
+    static const std::vector<CommandRow>& Commands();
+
     // A field reached through an ADDRESS: the record that holds it and its description.
     struct FieldPlace {
         void* holder = nullptr;
         const FieldInfo* field = nullptr;
     };
-    enum class Outcome { Next, Failed, Bad, Ended, Quit };
-
     bool Parse(int line, std::string_view text, Command& command, std::string& error) const;
-    Outcome Execute(const Command& command);
     Outcome Bad(const Command& command, const std::string& what);
     Outcome Failed(const Command& command, const std::string& what);
     void Note(const Command& command, const std::string& what);
@@ -96,8 +98,8 @@ class ScriptDriver {
     // Frames. False once the game has ended.
     bool RunFrames(int frames);
     bool RunSeconds(double seconds);
-    template <class Condition>
-    Outcome WaitFor(const Command& command, Condition met, const std::string& notMet);
+    Outcome WaitFor(const Command& command, const std::function<bool()>& met, const std::string& notMet);
+    static Outcome Ran(bool running) { return running ? Outcome::Next : Outcome::Ended; }
 
     SceneObject* FindTarget(const std::string& target, std::string& error) const;
     Component* FindComponent(const std::string& address, std::string& member, std::string& error) const;

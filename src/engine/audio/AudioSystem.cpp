@@ -9,24 +9,12 @@
 #include "engine/scene/World.h"
 
 namespace engine {
-namespace {
-AudioSystem* current = nullptr;
-}
+namespace {}
 
 AudioSystem::AudioSystem(World& world, std::unique_ptr<SoundDevice> device)
-    : world_(world), device_(std::move(device)), previous_(current) {
-    current = this;
-    world_.AddSystem(this);
-}
+    : FrameSystem(world, FramePhase::Sound), world_(world), device_(std::move(device)) {}
 
-AudioSystem::~AudioSystem() {
-    world_.RemoveSystem(this);
-    current = previous_;
-}
-
-AudioSystem* AudioSystem::Current() {
-    return current;
-}
+AudioSystem::~AudioSystem() = default;
 
 void AudioSystem::Add(SoundEmitter& emitter) {
     if (std::find(emitters_.begin(), emitters_.end(), &emitter) == emitters_.end())

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/audio/SoundDevice.h"
+#include "engine/core/CurrentInstance.h"
 #include "engine/scene/FrameSystem.h"
 
 namespace engine {
@@ -18,7 +19,7 @@ class AudioSystem : public FrameSystem {
   public:
     AudioSystem(World& world, std::unique_ptr<SoundDevice> device);
     ~AudioSystem() override;
-    static AudioSystem* Current();
+    static AudioSystem* Current() { return CurrentInstance<AudioSystem>::Get(); }
 
     SoundDevice& Device() { return *device_; }
     void Add(SoundEmitter& emitter);
@@ -34,7 +35,7 @@ class AudioSystem : public FrameSystem {
     std::unique_ptr<SoundDevice> device_;
     std::vector<SoundEmitter*> emitters_;
     SoundListener* listener_ = nullptr;
-    AudioSystem* previous_ = nullptr;
+    CurrentInstance<AudioSystem> current_{this};  // the last member
 };
 
 }  // namespace engine

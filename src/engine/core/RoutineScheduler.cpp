@@ -3,8 +3,8 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/core/RoutineOwner.h"
 #include "engine/core/Time.h"
-#include "engine/scene/Component.h"
 
 namespace engine {
 
@@ -57,7 +57,7 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
     return Find(handle) != nullptr;
 }
 
-RoutineHandle RoutineScheduler::Adopt(Component* owner, Routine::Handle coroutine, RoutineHandle parent) {
+RoutineHandle RoutineScheduler::Adopt(RoutineOwner* owner, Routine::Handle coroutine, RoutineHandle parent) {
     std::uint32_t index;
     if (!freeSlots_.empty()) {
         index = freeSlots_.back();
@@ -82,7 +82,7 @@ RoutineHandle RoutineScheduler::Adopt(Component* owner, Routine::Handle coroutin
     return handle;
 }
 
-RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
+RoutineHandle RoutineScheduler::Start(RoutineOwner* owner, Routine routine) {
     auto coroutine = routine.Release();
     if (!coroutine) return {};
     RoutineHandle handle = Adopt(owner, coroutine, {});
@@ -133,7 +133,7 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
     Finish(handle);
 }
 
-void RoutineScheduler::StopAll(const Component* owner) {
+void RoutineScheduler::StopAll(const RoutineOwner* owner) {
     if (!owner || owner->liveRoutines_ == 0) return;
     for (std::uint32_t i = 0; i < slots_.size(); ++i) {
         if (slots_[i].state != State::Free && slots_[i].owner == owner) Stop({i, slots_[i].generation});

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class Component;
+class RoutineOwner;
 
 // Runs every timed routine of the game. Routines waiting for time sit in timer queues ordered by wake
 // time, so a frame visits only those whose time has come; routines waiting a frame sit in a list.
@@ -21,9 +21,9 @@ class RoutineScheduler {
     ~RoutineScheduler();
 
     // Runs the first step at once, up to the first wait. Returns an empty handle when it finished there.
-    RoutineHandle Start(Component* owner, Routine routine);
+    RoutineHandle Start(RoutineOwner* owner, Routine routine);
     void Stop(RoutineHandle handle);
-    void StopAll(const Component* owner);
+    void StopAll(const RoutineOwner* owner);
     bool IsRunning(RoutineHandle handle) const;
     std::size_t Count() const { return live_; }
 
@@ -35,14 +35,11 @@ class RoutineScheduler {
     void WaitFrame(RoutineHandle handle);
     bool WaitChild(RoutineHandle parent, Routine child);
 
-    static RoutineScheduler* Current() { return current_; }
-    static void SetCurrent(RoutineScheduler* scheduler) { current_ = scheduler; }
-
   private:
     enum class State : std::uint8_t { Free, Running, Waiting, WaitingChild };
     struct Slot {
         Routine::Handle coroutine;
-        Component* owner = nullptr;
+        RoutineOwner* owner = nullptr;
         std::uint32_t generation = 0;
         State state = State::Free;
         bool stopRequested = false;
@@ -61,7 +58,7 @@ class RoutineScheduler {
 
     Slot* Find(RoutineHandle handle);
     const Slot* Find(RoutineHandle handle) const;
-    RoutineHandle Adopt(Component* owner, Routine::Handle coroutine, RoutineHandle parent);
+    RoutineHandle Adopt(RoutineOwner* owner, Routine::Handle coroutine, RoutineHandle parent);
     void Resume(RoutineHandle handle);
     void Finish(RoutineHandle handle);
     void ResumeTimers(TimerQueue& queue, double now);
@@ -74,7 +71,6 @@ class RoutineScheduler {
     std::uint64_t order_ = 0;
     std::int64_t frame_ = 0;
     std::size_t live_ = 0;
-    static inline RoutineScheduler* current_ = nullptr;
 };
 
 }  // namespace engine

@@ -343,8 +343,8 @@ bool StoredSettings::Flush() {
         return false;
     }
     nlohmann::json document = nlohmann::json::object();
-    for (const auto& [key, value] : store.values)
-        std::visit([&](auto number) { document[key] = number; }, value);
+    for (const auto& entry : store.values)
+        std::visit([&](auto number) { document[entry.first] = number; }, entry.second);
     std::string text = document.dump(2) + "\n";
 
     fs::path temporary = WithSuffix(store.file, ".tmp");

@@ -8,8 +8,6 @@
 
 namespace engine {
 namespace {
-InputSystem* current = nullptr;
-
 std::string LowerCase(std::string_view name) {
     std::string lower(name);
     for (char& c : lower)
@@ -18,19 +16,10 @@ std::string LowerCase(std::string_view name) {
 }
 }  // namespace
 
-InputSystem::InputSystem(World& world) : world_(world), previous_(current) {
-    current = this;
-    world_.AddSystem(this);
-}
+InputSystem::InputSystem(World& world) : FrameSystem(world, FramePhase::Input), world_(world) {}
 
 InputSystem::~InputSystem() {
-    world_.RemoveSystem(this);
-    current = previous_;
     Input::state_ = Input::State{};  // nothing held survives the game that fed it
-}
-
-InputSystem* InputSystem::Current() {
-    return current;
 }
 
 void InputSystem::FingerDown(int id, glm::vec2 position) {

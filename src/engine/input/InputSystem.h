@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/CurrentInstance.h"
 #include "engine/scene/FrameSystem.h"
 
 namespace engine {
@@ -21,7 +22,7 @@ class InputSystem : public FrameSystem {
   public:
     explicit InputSystem(World& world);
     ~InputSystem() override;
-    static InputSystem* Current();
+    static InputSystem* Current() { return CurrentInstance<InputSystem>::Get(); }
 
     void FingerDown(int id, glm::vec2 position);
     void FingerMove(int id, glm::vec2 position);
@@ -60,7 +61,7 @@ class InputSystem : public FrameSystem {
     glm::vec2 mousePosition_{0};
     bool hasTouchScreen_ = false;
     bool mouseButtonHeld_ = false;
-    InputSystem* previous_ = nullptr;
+    CurrentInstance<InputSystem> current_{this};  // the last member
 };
 
 }  // namespace engine

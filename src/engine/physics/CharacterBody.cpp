@@ -32,53 +32,59 @@ bool CharacterBody::Register() {
     desc.skinWidth = skinWidth;
     desc.layer = Owner().Layer();
     desc.key = key_ = system->Add(*this);
-    motor_ = system->Physics().CreateCharacterMotor(desc);
-    if (!motor_) {
+    id_ = system->Physics().CreateCharacterMotor(desc);
+    if (!id_.IsSet()) {
         system->Remove(key_);
         return false;
     }
-    id_ = motor_->Collider();
     return true;
 }
 
 void CharacterBody::Unregister() {
     PhysicsSystem* system = PhysicsSystem::Current();
-    if (!system || !motor_) return;
-    system->Physics().RemoveCharacterMotor(motor_);
+    if (!system || !id_.IsSet()) return;
+    system->Physics().RemoveCharacterMotor(id_);
     system->Remove(key_);
-    motor_ = nullptr;
     id_ = {};
 }
 
-void CharacterBody::PushSettings() {
-    if (motor_->Height() != height) motor_->SetHeight(height);
-    if (motor_->Radius() != radius) motor_->SetRadius(radius);
-    if (motor_->Center() != center) motor_->SetCenter(center);
-    if (motor_->SlopeLimit() != slopeLimit) motor_->SetSlopeLimit(slopeLimit);
-    if (motor_->StepOffset() != stepOffset) motor_->SetStepOffset(stepOffset);
-    if (motor_->SkinWidth() != skinWidth) motor_->SetSkinWidth(skinWidth);
+CharacterMotor* CharacterBody::Motor() const {
+    PhysicsSystem* system = PhysicsSystem::Current();
+    return system && id_.IsSet() ? system->Physics().Motor(id_) : nullptr;
+}
+
+void CharacterBody::PushSettings(CharacterMotor& motor) {
+    if (motor.Height() != height) motor.SetHeight(height);
+    if (motor.Radius() != radius) motor.SetRadius(radius);
+    if (motor.Center() != center) motor.SetCenter(center);
+    if (motor.SlopeLimit() != slopeLimit) motor.SetSlopeLimit(slopeLimit);
+    if (motor.StepOffset() != stepOffset) motor.SetStepOffset(stepOffset);
+    if (motor.SkinWidth() != skinWidth) motor.SetSkinWidth(skinWidth);
 }
 
 void CharacterBody::SyncToPhysics() {
-    if (!motor_) return;
-    PushSettings();
+    CharacterMotor* motor = Motor();
+    if (!motor) return;
+    PushSettings(*motor);
     // Put somewhere by hand (a script, a respawn): the capsule goes there without collision.
     glm::vec3 position = Owner().Position();
-    if (position != syncedPosition_) motor_->SetPosition(syncedPosition_ = position);
+    if (position != syncedPosition_) motor->SetPosition(syncedPosition_ = position);
 }
 
 CollisionFlags CharacterBody::Move(const glm::vec3& displacement) {
-    if (!motor_) return {};
+    CharacterMotor* motor = Motor();
+    if (!motor) return {};
     SyncToPhysics();
-    flags_ = motor_->Move(displacement, Time::DeltaTime());
-    velocity_ = motor_->Velocity();
-    Owner().SetPosition(motor_->Position());
+    flags_ = motor->Move(displacement, Time::DeltaTime());
+    velocity_ = motor->Velocity();
+    Owner().SetPosition(motor->Position());
     syncedPosition_ = Owner().Position();
     return flags_;
 }
 
 Bounds CharacterBody::WorldBounds() const {
-    return motor_ ? motor_->WorldBounds() : Bounds{};
+    CharacterMotor* motor = Motor();
+    return motor ? motor->WorldBounds() : Bounds{};
 }
 
 }  // namespace engine

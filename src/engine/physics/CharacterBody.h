@@ -37,8 +37,9 @@ class CharacterBody : public Collider {
     void Unregister() override;
 
   private:
-    void PushSettings();
-    CharacterMotor* motor_ = nullptr;
+    // The motor of this body's capsule, looked up by its id; null while it has none.
+    CharacterMotor* Motor() const;
+    void PushSettings(CharacterMotor& motor);
     CollisionFlags flags_;
     glm::vec3 velocity_{0.0f};
 };

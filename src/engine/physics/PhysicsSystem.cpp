@@ -6,7 +6,6 @@
 
 namespace engine {
 namespace {
-PhysicsSystem* current = nullptr;
 
 // Tells every live component of the collider's object. A handler may switch or destroy things, so
 // each component is checked as it comes.
@@ -22,19 +21,9 @@ void Tell(Collider* collider, Call&& call) {
 }
 }  // namespace
 
-PhysicsSystem::PhysicsSystem(World& world) : world_(world), previous_(current) {
-    current = this;
-    world_.AddSystem(this);
-}
+PhysicsSystem::PhysicsSystem(World& world) : FrameSystem(world, FramePhase::Physics), world_(world) {}
 
-PhysicsSystem::~PhysicsSystem() {
-    world_.RemoveSystem(this);
-    current = previous_;
-}
-
-PhysicsSystem* PhysicsSystem::Current() {
-    return current;
-}
+PhysicsSystem::~PhysicsSystem() = default;
 
 std::uint64_t PhysicsSystem::Add(Collider& collider) {
     std::uint64_t key = nextKey_++;

@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/CurrentInstance.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/FrameSystem.h"
@@ -21,7 +22,7 @@ class PhysicsSystem : public FrameSystem {
   public:
     explicit PhysicsSystem(World& world);
     ~PhysicsSystem() override;
-    static PhysicsSystem* Current();
+    static PhysicsSystem* Current() { return CurrentInstance<PhysicsSystem>::Get(); }
 
     PhysicsWorld& Physics() { return physics_; }
     std::uint64_t Add(Collider& collider);  // its key
@@ -40,7 +41,7 @@ class PhysicsSystem : public FrameSystem {
     std::vector<std::uint64_t> removed_;  // forgotten once the step that reports them leaving is over
     std::vector<PhysicsEvent> events_;
     std::uint64_t nextKey_ = 1;
-    PhysicsSystem* previous_ = nullptr;
+    CurrentInstance<PhysicsSystem> current_{this};  // the last member
 };
 
 }  // namespace engine

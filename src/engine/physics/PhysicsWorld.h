@@ -63,9 +63,12 @@ class PhysicsWorld {
     bool IsSleeping(ColliderId id) const;
     void WakeUp(ColliderId id);
 
-    // Character bodies belong to the world; the pointer stays good until RemoveCharacterMotor.
-    CharacterMotor* CreateCharacterMotor(const CharacterMotorDesc& desc);
-    void RemoveCharacterMotor(CharacterMotor* body);
+    // Character bodies belong to the world and are named by their capsule's collider id, whose
+    // generation tells a removed body from a later one in its slot. Motor answers null for an id that
+    // names no live character body; what it answers is for use at once, the id is what is kept.
+    ColliderId CreateCharacterMotor(const CharacterMotorDesc& desc);  // unset when the description is bad
+    void RemoveCharacterMotor(ColliderId id);
+    CharacterMotor* Motor(ColliderId id) const;
 
     // Advances the simulation by exactly one step of dt (never split into smaller steps), then answers
     // what touched and what parted, in the order ContactTracker gives; the list lasts until the next

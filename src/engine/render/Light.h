@@ -2,12 +2,20 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
-#include "engine/render/NamedEnumField.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/NamedEnumField.h"
 #include "engine/scene/TypeRegistry.h"
 
 namespace engine {
+
+// How scene files and the driver name the values.
+template <>
+struct EnumNames<LightType> {
+    static constexpr std::array<std::string_view, 3> names{"Directional", "Point", "Spot"};
+};
+template <>
+struct FieldTraits<LightType> : NamedEnumField<LightType> {};
 
 // A lamp: lights from its object's position (point and spot) and along its object's +Z (spot and
 // directional). Switching the component or its object off puts it out.

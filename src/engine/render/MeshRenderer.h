@@ -7,12 +7,27 @@
 #include <vector>
 
 #include "engine/render/CustomMesh.h"
-#include "engine/render/NamedEnumField.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/NamedEnumField.h"
 #include "engine/scene/TypeRegistry.h"
 
 namespace engine {
+
+// How scene files and the driver name the values.
+template <>
+struct EnumNames<MeshShape> {
+    static constexpr std::array<std::string_view, 6> names{"Box",     "Sphere", "Cylinder",
+                                                           "Capsule", "Plane",  "Quad"};
+};
+template <>
+struct EnumNames<TextureKind> {
+    static constexpr std::array<std::string_view, 5> names{"None", "Checker", "Noise", "Bricks", "Planks"};
+};
+template <>
+struct FieldTraits<MeshShape> : NamedEnumField<MeshShape> {};
+template <>
+struct FieldTraits<TextureKind> : NamedEnumField<TextureKind> {};
 
 // Draws one of the built-in shapes at its object's place, turn and scale, in its own material.
 // Switching the component off hides the shape. Sizes as the renderer makes them: a 1 m box, a sphere

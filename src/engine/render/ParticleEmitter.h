@@ -3,13 +3,21 @@
 #include <glm/vec4.hpp>
 #include <vector>
 
-#include "engine/render/NamedEnumField.h"
 #include "engine/render/ParticleSimulator.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/NamedEnumField.h"
 #include "engine/scene/TypeRegistry.h"
 
 namespace engine {
+
+// How scene files and the driver name the values.
+template <>
+struct EnumNames<ParticleBlend> {
+    static constexpr std::array<std::string_view, 2> names{"Additive", "Alpha"};
+};
+template <>
+struct FieldTraits<ParticleBlend> : NamedEnumField<ParticleBlend> {};
 
 // A particle effect given off from its object's position: sparks, dust, smoke. Particles leave along
 // `direction` turned with the object and then fly free of it. They move in game time, so a paused

@@ -7,8 +7,8 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/SceneLighting.h"
-#include "engine/render/gl/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UIGraphic.h"
@@ -18,7 +18,6 @@
 namespace engine {
 
 namespace {
-RenderSystem* current = nullptr;
 
 HorizontalAlign AlignmentOf(const std::string& alignment) {
     if (alignment == "Left") return HorizontalAlign::Left;
@@ -33,19 +32,9 @@ UIElement& NextElement(RenderUILayer& layer, std::size_t& count) {
 }
 }  // namespace
 
-RenderSystem::RenderSystem(World& world) : world_(world), previous_(current) {
-    current = this;
-    world_.AddSystem(this);
-}
+RenderSystem::RenderSystem(World& world) : FrameSystem(world, FramePhase::Drawing), world_(world) {}
 
-RenderSystem::~RenderSystem() {
-    world_.RemoveSystem(this);
-    current = previous_;
-}
-
-RenderSystem* RenderSystem::Current() {
-    return current;
-}
+RenderSystem::~RenderSystem() = default;
 
 const RenderFrame& RenderSystem::BuildFrame() {
     const RenderFrame defaults;

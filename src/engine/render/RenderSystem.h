@@ -1,13 +1,14 @@
 #pragma once
 #include <string>
 
+#include "engine/core/CurrentInstance.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/scene/FrameSystem.h"
 
 namespace engine {
 
 class World;
-class Renderer;
+class RenderBackend;
 class SceneObject;
 class UILayer;
 
@@ -20,12 +21,12 @@ class RenderSystem : public FrameSystem {
   public:
     explicit RenderSystem(World& world);
     ~RenderSystem() override;
-    static RenderSystem* Current();
+    static RenderSystem* Current() { return CurrentInstance<RenderSystem>::Get(); }
 
     // The renderer to draw with, its GL context current on this thread; null for a run with no
     // window. The picture covers Screen's size, which the window's owner keeps to the drawable size.
-    void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
-    Renderer* GetRenderer() const { return renderer_; }
+    void SetRenderer(RenderBackend* renderer) { renderer_ = renderer; }
+    RenderBackend* GetRenderer() const { return renderer_; }
 
     // Fills the frame from the scene as it stands; Draw does this before drawing.
     const RenderFrame& BuildFrame();
@@ -42,9 +43,9 @@ class RenderSystem : public FrameSystem {
     void AddElements(const SceneObject& object, const UILayer& layer, RenderUILayer& out, std::size_t& count);
 
     World& world_;
-    Renderer* renderer_ = nullptr;
+    RenderBackend* renderer_ = nullptr;
     RenderFrame frame_;
-    RenderSystem* previous_ = nullptr;
+    CurrentInstance<RenderSystem> current_{this};  // the last member
 };
 
 }  // namespace engine

@@ -2,12 +2,21 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/render/NamedEnumField.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/NamedEnumField.h"
 #include "engine/scene/TypeRegistry.h"
 
 namespace engine {
+
+// How scene files and the driver name the values.
+template <>
+struct EnumNames<FogMode> {
+    static constexpr std::array<std::string_view, 4> names{"Off", "Linear", "Exponential",
+                                                           "ExponentialSquared"};
+};
+template <>
+struct FieldTraits<FogMode> : NamedEnumField<FogMode> {};
 
 // The light and air of a scene, one per scene: the light everything gets from nowhere in
 // particular, the fog that swallows what is far away, and the colour of the screen when no camera

@@ -4,6 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RoutineOwner.h"
 
 namespace engine {
 
@@ -20,7 +21,7 @@ struct Contact {
 
 // A behaviour attached to a scene object. The frame loop calls its lifecycle points; a switched-off
 // component gets no ticks. Types declare themselves with ENGINE_COMPONENT and ENGINE_REGISTER_COMPONENT.
-class Component : public Object {
+class Component : public Object, public RoutineOwner {
   public:
     ~Component() override;
 
@@ -62,7 +63,6 @@ class Component : public Object {
   private:
     friend class SceneObject;
     friend class World;
-    friend class RoutineScheduler;
 
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
@@ -70,7 +70,6 @@ class Component : public Object {
     bool started_ = false;
     bool live_ = false;  // enabled, on an active object, and told so
     bool destroying_ = false;
-    int liveRoutines_ = 0;
     int frameSlot_ = -1, physicsSlot_ = -1;
 };
 

@@ -13,17 +13,33 @@ bool OperationCall::Invoke(std::span<const std::string> eventArgs) const {
         Log::Error("The object that \"" + operation + "\" was to be called on is gone.");
         return false;
     }
-    std::span<const std::string> given = fixedArgs ? std::span<const std::string>(args) : eventArgs;
-    const OperationInfo* op = c->GetType().FindOperation(operation, static_cast<int>(given.size()));
-    if (!op && !fixedArgs) {
-        op = c->GetType().FindOperation(operation, 0);
-        given = {};
-    }
+    CallArguments given{fixedArgs ? std::span<const std::string>(args) : eventArgs, nullptr, !fixedArgs};
+    auto [op, arguments] = ChooseOperation(c->GetType(), operation, given);
     std::string error;
     if (!op) error = c->GetType().name + " has no operation \"" + operation + "\" for these arguments";
-    if (op && op->invoke(static_cast<void*>(c), *c, given, error)) return true;
+    if (op && op->invoke(static_cast<void*>(c), *c, arguments, error)) return true;
     Log::Error("Calling " + c->GetType().name + "." + operation + " failed: " + error);
     return false;
+}
+
+OperationChoice ChooseOperation(const StructInfo& type, std::string_view name, const CallArguments& given) {
+    const OperationInfo* exact = type.FindOperation(name, static_cast<int>(given.words.size()));
+    if (given.wholeText)
+        for (auto& op : type.operations)
+            if (op.name == name && op.parameterTypes.size() == 1 &&
+                op.parameterTypes[0] == FieldTraits<std::string>::TypeName() && (!exact || exact == &op))
+                return {&op, std::span<const std::string>(given.wholeText, 1)};
+    if (exact) return {exact, given.words};
+    if (given.mayDrop) return {type.FindOperation(name, 0), {}};
+    return {};
+}
+
+std::string ArgumentCounts(const StructInfo& type, std::string_view name) {
+    std::string counts;
+    for (auto& op : type.operations)
+        if (op.name == name)
+            counts += (counts.empty() ? "" : " or ") + std::to_string(op.parameterTypes.size());
+    return counts;
 }
 
 void FieldTraits<OperationCall>::Read(OperationCall& v, const nlohmann::json& j, DataReader& r) {
@@ -44,8 +60,9 @@ void FieldTraits<OperationCall>::Read(OperationCall& v, const nlohmann::json& j,
                                                         std::string& error) {
         for (auto& c : object->Components()) {
             if (!type.empty() && c->GetType().name != type) continue;
-            int arity = v.fixedArgs ? static_cast<int>(v.args.size()) : -1;
-            if (c->GetType().FindOperation(v.operation, arity)) {
+            const StructInfo& info = c->GetType();
+            if (v.fixedArgs ? ChooseOperation(info, v.operation, {v.args}).operation != nullptr
+                            : info.FindOperation(v.operation) != nullptr) {
                 v.target = c.get();
                 return true;
             }

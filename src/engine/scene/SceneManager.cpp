@@ -10,7 +10,6 @@
 
 namespace engine {
 namespace {
-SceneManager* current = nullptr;
 
 // The scene's own file, else the first other source that has a file of that name.
 SceneLoader::Result BuildScene(const std::string& name) {
@@ -43,19 +42,9 @@ SceneLoader::Result BuildScene(const std::string& name) {
 }
 }  // namespace
 
-SceneManager::SceneManager(World& world) : world_(world), previous_(current) {
-    current = this;
-    world_.AddSystem(this);
-}
+SceneManager::SceneManager(World& world) : FrameSystem(world, FramePhase::Scenes), world_(world) {}
 
-SceneManager::~SceneManager() {
-    world_.RemoveSystem(this);
-    current = previous_;
-}
-
-SceneManager* SceneManager::Current() {
-    return current;
-}
+SceneManager::~SceneManager() = default;
 
 const std::string& SceneManager::ActiveSceneName() const {
     return world_.ActiveScene().Name();

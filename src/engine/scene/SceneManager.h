@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/CurrentInstance.h"
 #include "engine/scene/FrameSystem.h"
 #include "engine/scene/SceneLoader.h"
 
@@ -35,7 +36,7 @@ class SceneManager : public FrameSystem {
   public:
     explicit SceneManager(World& world);
     ~SceneManager() override;
-    static SceneManager* Current();
+    static SceneManager* Current() { return CurrentInstance<SceneManager>::Get(); }
 
     // A plain load: the new scene replaces the current one at the end of this frame.
     void LoadScene(const std::string& name);
@@ -64,7 +65,7 @@ class SceneManager : public FrameSystem {
     bool hasPendingLoad_ = false;
     std::vector<std::shared_ptr<SceneLoadOperation>> asyncLoads_;
     bool quitRequested_ = false;
-    SceneManager* previous_ = nullptr;
+    CurrentInstance<SceneManager> current_{this};  // the last member
 };
 
 }  // namespace engine

@@ -10,14 +10,10 @@
 
 namespace engine {
 namespace {
-World* current = nullptr;
 constexpr int kMaxPhysicsStepsPerFrame = 8;  // past this a slow frame drops simulated time
 }  // namespace
 
-World::World() : active_(std::make_unique<Scene>("")), kept_(std::make_unique<Scene>("KeptAcrossLoads")) {
-    previous_ = current;
-    current = this;
-}
+World::World() : active_(std::make_unique<Scene>("")), kept_(std::make_unique<Scene>("KeptAcrossLoads")) {}
 
 World::~World() {
     for (Scene* scene : {active_.get(), kept_.get()})
@@ -30,14 +26,6 @@ World::~World() {
         }
     deadComponents_.clear();
     deadObjects_.clear();
-    current = previous_;
-}
-
-World& World::Current() {
-    return *current;
-}
-World* World::CurrentOrNull() {
-    return current;
 }
 
 // --- tick lists ---
@@ -375,7 +363,10 @@ void World::ReplaceActiveScene(std::string name) {
 // --- frame ---
 
 void World::AddSystem(FrameSystem* system) {
-    systems_.push_back(system);
+    // After every system of its phase or an earlier one: the list stays in frame order.
+    auto after = std::upper_bound(systems_.begin(), systems_.end(), system->Phase(),
+                                  [](FramePhase phase, const FrameSystem* s) { return phase < s->Phase(); });
+    systems_.insert(after, system);
 }
 void World::RemoveSystem(FrameSystem* system) {
     std::erase(systems_, system);
@@ -408,7 +399,8 @@ bool World::HasCall(const Component& component, std::string_view operation) cons
 void World::RunDelayedCalls() {
     double now = Time::GameClock();
     std::uint64_t lastOrder = order_;  // calls scheduled by these calls wait for a later frame
-    while (!calls_.empty() && calls_.front().at <= now + Time::kTimerTolerance && calls_.front().order < lastOrder) {
+    while (!calls_.empty() && calls_.front().at <= now + Time::kTimerTolerance &&
+           calls_.front().order < lastOrder) {
         std::pop_heap(calls_.begin(), calls_.end(), std::greater<DelayedCall>());
         DelayedCall call = std::move(calls_.back());
         calls_.pop_back();

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/CurrentInstance.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/scene/FrameSystem.h"
 #include "engine/scene/Scene.h"
@@ -30,8 +31,8 @@ class World {
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    static World& Current();
-    static World* CurrentOrNull();
+    static World& Current() { return *CurrentInstance<World>::Get(); }
+    static World* CurrentOrNull() { return CurrentInstance<World>::Get(); }
 
     // Objects.
     SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
@@ -63,6 +64,7 @@ class World {
 
     // The frame.
     void Frame(float unscaledDelta);
+    // Systems join and leave by themselves (FrameSystem); they run in the order of their phases.
     void AddSystem(FrameSystem* system);
     void RemoveSystem(FrameSystem* system);
     RoutineScheduler& Routines() { return routines_; }
@@ -122,7 +124,7 @@ class World {
     std::vector<std::unique_ptr<Component>> deadComponents_;
     std::uint64_t order_ = 0;
     double physicsDebt_ = 0;
-    World* previous_ = nullptr;
+    CurrentInstance<World> current_{this};  // the last member
 };
 
 template <class T>

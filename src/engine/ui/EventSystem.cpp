@@ -9,7 +9,6 @@
 
 namespace engine {
 namespace {
-EventSystem* current = nullptr;
 
 // Whether the groups above a graphic let it take touches at all.
 bool BlocksTouches(const SceneObject& object) {
@@ -39,19 +38,9 @@ void FindTopmost(SceneObject& object, glm::vec2 p, UIGraphic*& topmost) {
 }
 }  // namespace
 
-EventSystem::EventSystem(World& world) : world_(world), previous_(current) {
-    current = this;
-    world_.AddSystem(this);
-}
+EventSystem::EventSystem(World& world) : FrameSystem(world, FramePhase::UserInterface), world_(world) {}
 
-EventSystem::~EventSystem() {
-    world_.RemoveSystem(this);
-    current = previous_;
-}
-
-EventSystem* EventSystem::Current() {
-    return current;
-}
+EventSystem::~EventSystem() = default;
 
 void EventSystem::PointerDown(int id, glm::vec2 p) {
     queue_.push_back({Kind::Down, id, p});

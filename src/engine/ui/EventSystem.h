@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/core/CurrentInstance.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/FrameSystem.h"
 #include "engine/ui/PointerTarget.h"
@@ -21,7 +22,7 @@ class EventSystem : public FrameSystem {
   public:
     explicit EventSystem(World& world);
     ~EventSystem() override;
-    static EventSystem* Current();
+    static EventSystem* Current() { return CurrentInstance<EventSystem>::Get(); }
 
     void PointerDown(int id, glm::vec2 position);
     void PointerMove(int id, glm::vec2 position);
@@ -53,7 +54,7 @@ class EventSystem : public FrameSystem {
     World& world_;
     std::vector<Queued> queue_, delivering_;
     std::map<int, Press> presses_;
-    EventSystem* previous_ = nullptr;
+    CurrentInstance<EventSystem> current_{this};  // the last member
 };
 
 }  // namespace engine

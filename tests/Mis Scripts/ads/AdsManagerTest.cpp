@@ -4,7 +4,6 @@
 #include "Mis Scripts/FlowWorld.h"
 #include "ads/AdsManager.h"
 #include "engine/ads/FakeAdProvider.h"
-#include "engine/app/GameOptions.h"
 #include "engine/audio/SoundListener.h"
 
 using namespace engine;
@@ -134,12 +133,10 @@ struct AdsManagerWithAService : AdsManagerTest {
         auto owned = std::make_unique<FakeAdProvider>();
         service = owned.get();
         AdProvider::Install(std::move(owned));
-        engine::GameOptions options;
-        options.adUnit = "unit-from-the-command";
-        engine::GameOptions::SetCurrent(options);
+        AdProvider::SetDefaultUnit("unit-from-the-command");
     }
     ~AdsManagerWithAService() override {
-        engine::GameOptions::SetCurrent({});
+        AdProvider::SetDefaultUnit("");
         service->Join();
     }
     AdsManager* StartLoaded() {

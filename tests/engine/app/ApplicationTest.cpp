@@ -56,6 +56,26 @@ TEST_F(GameRun, FixedFramesAndASeedMakeARunRepeatable) {
     EXPECT_NE(a.out, c.out);
 }
 
+// The hash of the world's state repeats with the seed, and follows what the game draws from it: with a
+// draw, two seeds give two hashes; without one, the seed leaves no mark.
+TEST_F(GameRun, TheWorldHashRepeatsWithTheSeedAndFollowsTheRandomDraws) {
+    WriteStandardScenes();
+    auto hash = [&](const char* script, const char* seed) {
+        Result r = Run(script, {"--scene", "Level", "--seed", seed});
+        EXPECT_EQ(r.status, 0) << r.out;
+        auto lines = DriverLines(r.out);
+        return lines.empty() ? std::string() : lines.back();
+    };
+    const char* drawing = "frames 3\ncall :DriverTestProbe.Roll\nframes 2\nhash";
+    std::string first = hash(drawing, "5");
+    EXPECT_EQ(first.rfind("hash = ", 0), 0u) << first;
+    EXPECT_EQ(first.size(), std::string("hash = ").size() + 16);
+    EXPECT_EQ(hash(drawing, "5"), first);
+    EXPECT_NE(hash(drawing, "6"), first);
+    const char* still = "frames 5\nhash";
+    EXPECT_EQ(hash(still, "5"), hash(still, "6"));
+}
+
 TEST_F(GameRun, CheckAssetsListsEveryFaultOfScenesAndTemplates) {
     WriteStandardScenes();
     Result clean = RunArgs({"--check-assets"});

@@ -320,4 +320,32 @@ TEST(CharacterMotor, SwitchedOffBodyDoesNotMoveAndCastsMissIt) {
     EXPECT_NEAR(body->Position().x, 1.0f, 1e-5f);
 }
 
+// A character body is named by an id with a generation: once removed, its id names nothing, even when
+// a later body takes its slot; a bad description makes no body and no id.
+TEST(CharacterMotor, IsHandedOutByAnIdWithAGeneration) {
+    PhysicsWorld world;
+    Floor(world);
+    CharacterMotorDesc desc;
+    desc.position = {0, 1, 0};
+    ColliderId first = world.CreateCharacterMotor(desc);
+    ASSERT_TRUE(first.IsSet());
+    ASSERT_NE(world.Motor(first), nullptr);
+    EXPECT_EQ(world.Motor(first)->Collider(), first);
+    world.RemoveCharacterMotor(first);
+    EXPECT_EQ(world.Motor(first), nullptr);
+    EXPECT_FALSE(world.Contains(first));
+
+    ColliderId second = world.CreateCharacterMotor(desc);
+    EXPECT_EQ(second.index, first.index);  // the slot is reused ...
+    EXPECT_NE(second, first);              // ... under a new generation
+    EXPECT_EQ(world.Motor(first), nullptr);
+    world.RemoveCharacterMotor(first);  // logged, and the later body stays
+    ASSERT_NE(world.Motor(second), nullptr);
+    EXPECT_FALSE(world.Motor(second)->Move({0.5f, -0.01f, 0}, kStep).sides);
+    EXPECT_EQ(world.Motor(Floor(world)), nullptr);  // a plain collider has no motor
+
+    desc.radius = -1;
+    EXPECT_FALSE(world.CreateCharacterMotor(desc).IsSet());
+}
+
 }  // namespace

@@ -60,7 +60,7 @@ inline CharacterMotor* Standing(PhysicsWorld& world, glm::vec3 position = {0, 1,
     CharacterMotorDesc desc;
     desc.position = position;
     desc.key = 7;
-    return world.CreateCharacterMotor(desc);
+    return world.Motor(world.CreateCharacterMotor(desc));
 }
 
 // What a walk did: where it ended and how often each flag was raised.

@@ -39,7 +39,7 @@ class OffscreenTest : public ::testing::Test {
         settings.height = kHeight;
         settings.vsync = false;
         window = engine::Window::CreateInvisible(settings).release();
-        if (window) renderer = engine::Renderer::Create().release();
+        if (window) renderer = engine::Renderer::Create(*window).release();
     }
     static void TearDownTestSuite() {
         delete renderer;

@@ -346,7 +346,10 @@ TEST(Renderer, WithoutAContextCreationFailsCleanly) {
     int sink = Log::AddSink([&](LogLevel level, std::string_view text) {
         if (level == LogLevel::Error) errors.emplace_back(text);
     });
-    EXPECT_EQ(Renderer::Create(), nullptr);
+    struct NotCurrent : GraphicsContext {
+        bool IsCurrent() const override { return false; }
+    };
+    EXPECT_EQ(Renderer::Create(NotCurrent{}), nullptr);
     Log::RemoveSink(sink);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("no GL context"), std::string::npos);
@@ -363,7 +366,7 @@ TEST(RendererOnDesktopGL, DrawsWhatTheEsContextDraws) {
         auto window = Window::CreateInvisible(settings);
         if (!window) return image;
         EXPECT_EQ(window->IsDesktopGL(), desktop);
-        auto renderer = Renderer::Create();
+        auto renderer = Renderer::Create(*window);
         if (!renderer) return image;
         renderer->Draw(RoomScene(true), window->DrawableSize());
         renderer->CaptureFrame(image);

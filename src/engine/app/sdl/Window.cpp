@@ -171,6 +171,10 @@ void Window::SetRelativeMouse(bool on) {
     relativeMouse = on;
 }
 
+bool Window::IsCurrent() const {
+    return handles->context && SDL_GL_GetCurrentContext() == handles->context;
+}
+
 void Window::Swap() {
     SDL_GL_SwapWindow(handles->window);
 }

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/GraphicsContext.h"
+
 namespace engine {
 
 struct WindowSettings {
@@ -62,7 +64,7 @@ struct WindowEvent {
 
 // The game's window with its GL context (OpenGL ES 3.0, or desktop GL 3.3 core where ES is refused).
 // One window at a time; the context is current on the thread that created it.
-class Window {
+class Window : public GraphicsContext {
   public:
     using EventHandler = std::function<void(const WindowEvent&)>;
 
@@ -71,11 +73,12 @@ class Window {
     // For tests, benchmarks and screenshots on machines with no screen: the offscreen driver, else
     // the display there is (a virtual one such as Xvfb). Null when neither gives a GL context.
     static std::unique_ptr<Window> CreateInvisible(WindowSettings settings);
-    ~Window();
+    ~Window() override;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
     glm::ivec2 DrawableSize() const;
+    bool IsCurrent() const override;
     bool IsFullscreen() const { return fullscreen; }
     void SetFullscreen(bool on);
     bool VSync() const { return vsync; }

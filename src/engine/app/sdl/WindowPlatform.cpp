@@ -36,7 +36,7 @@ std::unique_ptr<Platform> WindowPlatform::Make(const GameOptions&, std::string& 
         error = "no display could be opened (is DISPLAY set?)";
         return nullptr;
     }
-    auto renderer = Renderer::Create();
+    auto renderer = Renderer::Create(*window);
     if (!renderer) {
         error = "the graphics driver could not build the game's shaders";
         return nullptr;

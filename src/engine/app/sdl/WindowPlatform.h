@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "engine/app/Platform.h"
+#include "engine/render/gl/Renderer.h"
 
 namespace engine {
 
 class Window;
-class Renderer;
 struct WindowEvent;
 
 // The game in a window: SDL's events become the player's input (keys, mouse, fingers, gamepads), the
@@ -24,7 +24,7 @@ class WindowPlatform : public Platform {
     bool PollEvents(InputSystem& input) override;
     void Present() override;
     bool Screenshot(const std::filesystem::path& file, std::string& error) override;
-    Renderer* GetRenderer() override { return renderer_.get(); }
+    RenderBackend* GetRenderer() override { return renderer_.get(); }
 
   private:
     WindowPlatform(std::unique_ptr<Window> window, std::unique_ptr<Renderer> renderer);

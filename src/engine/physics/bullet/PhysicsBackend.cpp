@@ -2,6 +2,8 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
+#include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/physics/CharacterMotor.h"
 
 namespace engine {
@@ -15,7 +17,61 @@ const ColliderSlot* SlotOfObject(const std::vector<ColliderSlot>& slots, const b
     return slot.live && slot.object.get() == object ? &slot : nullptr;
 }
 
+// The smallest half size of a shape: how far a body may move in one step before it could pass
+// through something thin.
+float SmallestHalfSize(const btCollisionShape& shape) {
+    btVector3 aabbMin, aabbMax;
+    shape.getAabb(btTransform::getIdentity(), aabbMin, aabbMax);
+    btVector3 size = (aabbMax - aabbMin) * 0.5f;
+    return std::min({size.x(), size.y(), size.z()});
+}
+
+// Puts a body's mass, gravity and sleeping in line with its slot; done while it is out of the world.
+void ConfigureBody(ColliderSlot& slot, const btVector3& worldGravity) {
+    btRigidBody* body = slot.Body();
+    ApplyCollisionFlags(slot);
+    if (slot.kind == BodyKind::Kinematic) {
+        body->setMassProps(0, btVector3(0, 0, 0));
+        body->setLinearVelocity(btVector3(0, 0, 0));
+        body->setAngularVelocity(btVector3(0, 0, 0));
+        // Moved by its owner, never by the solver: it must not fall asleep under it.
+        body->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        btVector3 inertia(0, 0, 0);
+        slot.shape->calculateLocalInertia(slot.mass, inertia);
+        body->setMassProps(slot.mass, inertia);
+        body->forceActivationState(ACTIVE_TAG);
+        body->setDeactivationTime(0);
+        float fastest = SmallestHalfSize(*slot.shape);
+        body->setCcdMotionThreshold(fastest);
+        body->setCcdSweptSphereRadius(fastest * 0.8f);
+    }
+    if (slot.useGravity) {
+        body->setFlags(body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        body->setGravity(slot.kind == BodyKind::Dynamic ? worldGravity : btVector3(0, 0, 0));
+    } else {
+        body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body->setGravity(btVector3(0, 0, 0));
+    }
+    body->updateInertiaTensor();
+}
+
 }  // namespace
+
+std::string ColliderName(ColliderId id) {
+    return Format("{0}:{1}", static_cast<int>(id.index), static_cast<int>(id.generation));
+}
+
+void ApplyCollisionFlags(ColliderSlot& slot) {
+    int flags = slot.object->getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (slot.kind == BodyKind::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
+    if (slot.kind == BodyKind::Kinematic || slot.kind == BodyKind::Character)
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (!slot.Solid()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    slot.object->setCollisionFlags(flags);
+}
 
 float ConvexGap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
                 const btTransform& tb) {
@@ -74,6 +130,21 @@ ColliderId PhysicsBackend::IdOf(const ColliderSlot& slot) const {
     return {static_cast<uint32_t>(&slot - slots.data()), slot.generation};
 }
 
+ColliderSlot* PhysicsBackend::FindFor(ColliderId id, const char* call) {
+    ColliderSlot* slot = Find(id);
+    if (!slot) Log::Warning(Format("Physics: {0} names no collider ({1})", call, ColliderName(id)));
+    return slot;
+}
+
+ColliderSlot* PhysicsBackend::BodyFor(ColliderId id, const char* call) {
+    ColliderSlot* slot = FindFor(id, call);
+    if (slot && !slot->IsBody()) {
+        Log::Warning(Format("Physics: {0} needs a rigid body on collider {1}", call, ColliderName(id)));
+        return nullptr;
+    }
+    return slot;
+}
+
 ColliderId PhysicsBackend::Allocate() {
     uint32_t index;
     if (!freeSlots.empty()) {
@@ -119,6 +190,15 @@ void PhysicsBackend::RemoveFromWorld(ColliderSlot& slot) {
     object->getCollisionShape()->getAabb(object->getWorldTransform(), aabbMin, aabbMax);
     world.removeCollisionObject(object);
     WakeBodiesIn(aabbMin, aabbMax);
+}
+
+void PhysicsBackend::Reenter(ColliderSlot& slot) {
+    RemoveFromWorld(slot);
+    if (slot.IsBody())
+        ConfigureBody(slot, world.getGravity());
+    else
+        ApplyCollisionFlags(slot);
+    AddToWorld(slot);
 }
 
 void PhysicsBackend::WakeBodiesIn(const btVector3& aabbMin, const btVector3& aabbMax) {

@@ -1,14 +1,16 @@
 #pragma once
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsTypes.h"
 
-// The Bullet side of the physics world, shared by PhysicsWorld and CharacterMotor. Nothing outside
-// src/engine/physics includes this header.
+// The Bullet side of the physics world, shared by PhysicsWorld and CharacterMotor. Only this folder
+// includes this header.
 namespace engine {
 
 class CharacterMotor;
@@ -30,6 +32,7 @@ struct ColliderSlot {
     std::unique_ptr<btTriangleMesh> mesh;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // a btRigidBody for dynamic and kinematic bodies
+    CharacterMotor* character = nullptr;        // a character body's motor, owned by the backend
 
     bool IsBody() const { return kind == BodyKind::Dynamic || kind == BodyKind::Kinematic; }
     btRigidBody* Body() const { return IsBody() ? static_cast<btRigidBody*>(object.get()) : nullptr; }
@@ -91,6 +94,20 @@ struct NearestSweep : btCollisionWorld::ConvexResultCallback {
     btVector3 normal{0, 0, 0}, point{0, 0, 0};
 };
 
+inline bool IsFinite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+inline bool IsPositive(float value) {
+    return std::isfinite(value) && value > 0;
+}
+inline bool IsLayer(int layer) {
+    return layer >= 0 && layer < kPhysicsLayerCount;
+}
+// "index:generation", as messages name a collider.
+std::string ColliderName(ColliderId id);
+// Static, kinematic and contact-free as the slot says.
+void ApplyCollisionFlags(ColliderSlot& slot);
+
 inline btVector3 ToBullet(const glm::vec3& v) {
     return {v.x, v.y, v.z};
 }
@@ -113,6 +130,9 @@ struct PhysicsBackend {
     // The slot behind a Bullet object, or nullptr for one the world did not make.
     const ColliderSlot* SlotOf(const btCollisionObject* object) const;
     ColliderId IdOf(const ColliderSlot& slot) const;
+    // A live collider for a call (for BodyFor, one with a rigid body), or nullptr with the call logged.
+    ColliderSlot* FindFor(ColliderId id, const char* call);
+    ColliderSlot* BodyFor(ColliderId id, const char* call);
     ColliderId Allocate();
     void Release(ColliderId id);
 
@@ -120,6 +140,9 @@ struct PhysicsBackend {
     // Bullet forgets its pairs and asks the filter again.
     void AddToWorld(ColliderSlot& slot);
     void RemoveFromWorld(ColliderSlot& slot);
+    // Out of the world and back after a change to what decides its pairs or its motion, its body's
+    // mass, gravity and sleeping put in line with the slot on the way.
+    void Reenter(ColliderSlot& slot);
     // Wakes sleeping bodies whose bounds meet the box: what rested on a removed or moved collider.
     void WakeBodiesIn(const btVector3& aabbMin, const btVector3& aabbMax);
 
@@ -134,7 +157,7 @@ struct PhysicsBackend {
     std::vector<ColliderSlot> slots;
     std::vector<uint32_t> freeSlots;
     PairFilter pairFilter{slots};
-    std::vector<std::unique_ptr<CharacterMotor>> characters;
+    std::vector<std::unique_ptr<CharacterMotor>> characters;  // in the order they were made
     ContactTracker tracker;
     std::vector<RayCandidate> rayCandidates;  // kept between casts so that a cast does not allocate
     bool queriesHitTriggers = true;

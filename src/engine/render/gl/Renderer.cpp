@@ -1,6 +1,5 @@
 #include "engine/render/gl/Renderer.h"
 
-#include <SDL2/SDL_video.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -186,8 +185,8 @@ struct Renderer::State {
     }
 };
 
-std::unique_ptr<Renderer> Renderer::Create(const std::string& fontPath) {
-    if (!SDL_GL_GetCurrentContext()) {
+std::unique_ptr<Renderer> Renderer::Create(const GraphicsContext& context, const std::string& fontPath) {
+    if (!context.IsCurrent()) {
         Log::Error("Renderer: no GL context is current; open the window first.");
         return nullptr;
     }

@@ -3,31 +3,33 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/GraphicsContext.h"
 #include "engine/render/Image.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/RenderFrame.h"
 
 namespace engine {
 
 // Draws RenderFrames with the GL context current on this thread (the window's), keeping to the
 // OpenGL ES 3.0 subset. Meshes, procedural textures and glyph atlases are made on first use and kept.
-class Renderer {
+class Renderer : public RenderBackend {
   public:
     static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-    // Null, with the reason logged, when the shaders cannot be built. A missing font is logged and
-    // only texts go undrawn.
-    static std::unique_ptr<Renderer> Create(const std::string& fontPath = kDefaultFont);
-    ~Renderer();
+    // Null, with the reason logged, when the context is not current or the shaders cannot be built. A
+    // missing font is logged and only texts go undrawn.
+    static std::unique_ptr<Renderer> Create(const GraphicsContext& context,
+                                            const std::string& fontPath = kDefaultFont);
+    ~Renderer() override;
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Draws the frame over the whole drawable area of `screen` pixels (the window's drawable size).
-    void Draw(const RenderFrame& frame, glm::ivec2 screen);
+    void Draw(const RenderFrame& frame, glm::ivec2 screen) override;
 
     // The frame last drawn, read back before the window's swap hands the picture over (after it the
     // picture may be gone on some systems). False, with the reason logged, before any frame.
     bool CaptureFrame(Image& image) const;
-    bool Screenshot(const std::string& path) const;
+    bool Screenshot(const std::string& path) const override;
 
   private:
     struct State;
