@@ -8,6 +8,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SetUpCheck.h"
 #include "engine/scene/Template.h"
 
 namespace engine {
@@ -41,7 +42,12 @@ int AssetCheck::Run(std::ostream& out) {
     auto templates = NamesIn("templates");
     for (auto& name : templates) {
         std::string error;
-        if (Assets::Get<Template>(name, error)) continue;
+        if (auto built = Assets::Get<Template>(name, error)) {
+            for (auto& fault : SetUpCheck::Run(std::string(Template::kAssetFolder) + "/" + name + ".json",
+                                               {&built->Prototype()}, SetUpCheck::Scope::Template))
+                report(fault);
+            continue;
+        }
         // A template's faults come joined, one a line.
         for (std::size_t start = 0; start <= error.size();) {
             auto end = error.find('\n', start);

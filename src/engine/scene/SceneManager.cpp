@@ -6,6 +6,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneSource.h"
+#include "engine/scene/SetUpCheck.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -40,6 +41,17 @@ SceneLoader::Result BuildScene(const std::string& name) {
     result.errors.push_back("Scene \"" + name + "\" cannot be loaded: " + error);
     return result;
 }
+
+// The scene file as set-up faults name it, from the assets folder: its own, or the first other source's.
+std::string SetUpFile(const std::string& name) {
+    std::filesystem::path file;
+    std::string ignored;
+    if (!SceneLoader::SceneFile(name, file, ignored))
+        for (const SceneSource& source : SceneSource::All())
+            if (Assets::Resolve(source.folder, name, source.extension, file, ignored))
+                return source.folder + "/" + name + source.extension;
+    return "scenes/" + name + ".json";
+}
 }  // namespace
 
 SceneManager::SceneManager(World& world) : FrameSystem(world, FramePhase::Scenes), world_(world) {}
@@ -69,7 +81,9 @@ std::vector<std::string> SceneManager::SceneNames() {
 }
 
 std::vector<std::string> SceneManager::Check(const std::string& name) {
-    return Build(name).errors;
+    auto built = Build(name);
+    if (!built.Ok()) return built.errors;
+    return SetUpCheck::Run(SetUpFile(name), built.roots, SetUpCheck::Scope::Scene);
 }
 
 bool SceneManager::Enter(const std::string& name, SceneLoader::Result built) {
@@ -79,6 +93,8 @@ bool SceneManager::Enter(const std::string& name, SceneLoader::Result built) {
                    "\".");
         return false;
     }
+    for (auto& fault : SetUpCheck::Run(SetUpFile(name), built.roots, SetUpCheck::Scope::Scene))
+        Log::Warning(fault);
     world_.ReplaceActiveScene(name);
     for (auto& root : built.roots) world_.Attach(std::move(root));
     return true;
