@@ -17,12 +17,13 @@ namespace engine {
 // How scene files and the driver name the values.
 template <>
 struct EnumNames<MeshShape> {
-    static constexpr std::array<std::string_view, 6> names{"Box",     "Sphere", "Cylinder",
-                                                           "Capsule", "Plane",  "Quad"};
+    static constexpr std::array<std::string_view, kMeshShapeCount> names{
+        "Box", "Sphere", "Cylinder", "Capsule", "Plane", "Quad", "EyePair"};
 };
 template <>
 struct EnumNames<TextureKind> {
-    static constexpr std::array<std::string_view, 5> names{"None", "Checker", "Noise", "Bricks", "Planks"};
+    static constexpr std::array<std::string_view, kTextureKindCount> names{"None",   "Checker", "Noise",
+                                                                           "Bricks", "Planks",  "ScreamFace"};
 };
 template <>
 struct FieldTraits<MeshShape> : NamedEnumField<MeshShape> {};

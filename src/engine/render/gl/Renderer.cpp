@@ -29,8 +29,8 @@ namespace engine {
 
 namespace {
 constexpr int kMaxLights = RenderFrame::kMaxLights;
-constexpr int kShapeCount = int(MeshShape::Quad) + 1;
-constexpr int kTextureKinds = int(TextureKind::Planks) + 1;
+constexpr int kShapeCount = kMeshShapeCount;
+constexpr int kTextureKinds = kTextureKindCount;
 constexpr int kAlbedoUnit = 0, kShadowUnit = 1;
 static_assert(sizeof(Particle) == 8 * sizeof(float), "particles go to the GL as they are listed");
 
