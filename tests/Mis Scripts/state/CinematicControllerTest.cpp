@@ -7,6 +7,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "recordplayer/RecordPlayer.h"
 #include "state/CinematicController.h"
+#include "state/SwitchOffWhenEnabled.h"
 
 class CinematicControllerTest : public ObjectivesLevel {
   protected:
@@ -81,4 +82,16 @@ TEST_F(CinematicControllerTest, SwitchedOffAndOnItStartsAllOverAgain) {
     RunFor(1.1f);
     EXPECT_TRUE(Requested());
     EXPECT_EQ(Count("[warning] Speaker1 has no Rigidbody or is not assigned."), 2);
+}
+
+TEST_F(CinematicControllerTest, TheEndingTakesTheHudAwayEachTimeItIsSwitchedOn) {
+    auto* ending = world.FindPath("/Ending");
+    auto* hiding = ending->AddComponent<SwitchOffWhenEnabled>();
+    hiding->objects.emplace_back(world.FindPath("/HUD"));
+    ending->SetActive(true);
+    EXPECT_FALSE(world.FindPath("/HUD")->ActiveSelf());
+    ending->SetActive(false);
+    world.FindPath("/HUD")->SetActive(true);
+    ending->SetActive(true);
+    EXPECT_FALSE(world.FindPath("/HUD")->ActiveSelf());
 }

@@ -9,7 +9,8 @@
 
 namespace {
 std::string ShippedScenario(const std::string& name) {
-    std::ifstream in(std::filesystem::path(TOCADISCOS_SOURCE_ASSETS).parent_path() / "tests" / "scenarios" / name);
+    std::ifstream in(std::filesystem::path(TOCADISCOS_SOURCE_ASSETS).parent_path() / "tests" / "scenarios" /
+                     name);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
@@ -17,8 +18,9 @@ std::string ShippedScenario(const std::string& name) {
 }  // namespace
 
 TEST_F(GameRun, AWinsPointsSurviveARestartOfTheGame) {
-    std::filesystem::copy(TOCADISCOS_SOURCE_ASSETS, assets,
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy(
+        TOCADISCOS_SOURCE_ASSETS, assets,
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     std::string win = ShippedScenario("objectives_win_on_normal.txt");
     ASSERT_FALSE(win.empty());
     Result first = Run(win, {"--seed", "1", "--ad-unit", "test-fill"});
