@@ -108,7 +108,9 @@ int Application::Run() {
         return 2;
     }
     if (options_.headless) {
-        platform_ = std::make_unique<HeadlessPlatform>();
+        platform_ = options_.windowSize ? std::make_unique<HeadlessPlatform>(options_.windowSize->first,
+                                                                             options_.windowSize->second)
+                                        : std::make_unique<HeadlessPlatform>();
     } else if (!(platform_ = Platform::MakeWindowed(options_, error))) {
         err_ << "tocadiscos: cannot open a window: " << error << ".\n"
              << "To run without a window: tocadiscos --headless (with --script FILE to drive the game).\n";

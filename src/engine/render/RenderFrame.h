@@ -147,6 +147,7 @@ struct RenderFrame {
     ShadowQuality shadows = ShadowQuality::Low;
     float shadowDistance = 30;  // a directional light's shadows reach this far from the camera
     int textureDivisor = 1;     // 1 full, 2 half, 4 quarter ... resolution of procedural textures
+    float brightness = 1;       // the player's setting: scales every light and the ambient light
     std::vector<ParticleBatch> particles;
     std::vector<RenderUILayer> ui;
 

@@ -84,8 +84,8 @@ class WindowedGame : public ::testing::Test {
 TEST_F(WindowedGame, TheMenuFadesInOverItsRoomWithItsTextDrawn) {
     if (!Run("frames 2\nscreenshot " + (folder / "f2.png").string() + "\nframes 1\nscreenshot " +
              (folder / "f3.png").string() + "\nwait 1.2\nscreenshot " + (folder / "lit.png").string() +
-             "\nswitch /Canvas/Title off\nframes 1\nscreenshot " + (folder / "untitled.png").string() +
-             "\n")) {
+             "\nswitch /Canvas/FirstMenu/Title off\nframes 1\nscreenshot " +
+             (folder / "untitled.png").string() + "\n")) {
         if (output.find("cannot open a window") != std::string::npos) GTEST_SKIP() << output;
         FAIL() << output;
     }

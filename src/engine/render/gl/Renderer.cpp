@@ -366,7 +366,7 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
     s.lit->Use();
     glUniformMatrix4fv(at.viewProjection, 1, GL_FALSE, glm::value_ptr(s.viewProjection));
     glUniform3fv(at.cameraPosition, 1, glm::value_ptr(s.cameraPosition));
-    glm::vec3 ambient = ToLinear(frame.ambientColour);
+    glm::vec3 ambient = ToLinear(frame.ambientColour) * frame.brightness;
     glUniform3fv(at.ambient, 1, glm::value_ptr(ambient));
     at.fog.Set(frame.fog);
 
@@ -377,7 +377,7 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
         const RenderLight& light = frame.lights[s.chosenLights[i]];
         glm::vec3 direction =
             glm::length(light.direction) > 0 ? glm::normalize(light.direction) : glm::vec3(0, 0, -1);
-        glm::vec3 colour = ToLinear(light.colour) * std::max(0.0f, light.intensity);
+        glm::vec3 colour = ToLinear(light.colour) * std::max(0.0f, light.intensity) * frame.brightness;
         float range = std::max(light.range, 1e-3f);
         if (light.type == LightType::Directional) {
             positions[i] = glm::vec4(-direction, 0);
