@@ -66,6 +66,15 @@ SceneLoader::Result SceneManager::Build(const std::string& name) {
     return BuildScene(name);
 }
 
+bool SceneManager::HasScene(const std::string& name, std::string& error) {
+    std::filesystem::path file;
+    if (SceneLoader::SceneFile(name, file, error)) return true;
+    std::string ignored;
+    for (const SceneSource& source : SceneSource::All())
+        if (Assets::Resolve(source.folder, name, source.extension, file, ignored)) return true;
+    return false;
+}
+
 std::vector<std::string> SceneManager::SceneNames() {
     std::vector<std::pair<std::string, std::string>> kinds{{"scenes", ".json"}};
     for (const SceneSource& source : SceneSource::All()) kinds.push_back({source.folder, source.extension});

@@ -50,6 +50,8 @@ class SceneManager : public FrameSystem {
 
     // Builds a scene as a load would, without entering it; the faults found, if any.
     static std::vector<std::string> Check(const std::string& name);
+    // Whether there is a file for the scene, its own or another source's; the reason when there is none.
+    static bool HasScene(const std::string& name, std::string& error);
     // The names of every scene there is a file for, in every assets folder and every scene source, sorted.
     static std::vector<std::string> SceneNames();
 
