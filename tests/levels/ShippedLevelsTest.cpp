@@ -18,7 +18,7 @@
 namespace {
 using namespace engine;
 
-const char* const kLevels[] = {"Escena1"};
+const char* const kLevels[] = {"Escena1", "Escena2", "Escena3"};
 
 struct ShippedLevels : FlowWorld {
     ShippedLevels() { Assets::SetRoot(TOCADISCOS_SOURCE_ASSETS); }
