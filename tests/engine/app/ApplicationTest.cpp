@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "engine/app/GameRun.h"
@@ -74,6 +76,14 @@ TEST_F(GameRun, TheWorldHashRepeatsWithTheSeedAndFollowsTheRandomDraws) {
     EXPECT_NE(hash(drawing, "6"), first);
     const char* still = "frames 5\nhash";
     EXPECT_EQ(hash(still, "5"), hash(still, "6"));
+
+    // What the hash is made of can be written out, to compare two runs.
+    std::filesystem::path file = root / "state.txt";
+    ASSERT_EQ(Run("write-state " + file.string(), {"--scene", "Level"}).status, 0);
+    std::ifstream in(file);
+    std::string state((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(state.find("/On tag="), std::string::npos) << state;
+    EXPECT_NE(state.find(" DriverTestProbe\n  points = 0.000\n"), std::string::npos) << state;
 }
 
 TEST_F(GameRun, CheckAssetsListsEveryFaultOfScenesAndTemplates) {

@@ -132,6 +132,7 @@ TEST_F(GameRun, AFailedExpectationEndsTheRunWithWhatWasSeen) {
          "line 2: wait-scene Level failed: the scene did not come within 0 seconds"},
         {"call :DriverTestProbe.Leave\nwait-log never",
          "failed: the game ended before a log line containing it came"},
+        {"expect-hash 0123456789abcdef", "line 1: expect-hash 0123456789abcdef failed: the hash is "},
     };
     for (auto& c : cases) {
         Result r = Run(c.script);
@@ -167,6 +168,8 @@ TEST_F(GameRun, ABadLineStopsTheRunWithItsLineNumber) {
         {"where /Probe /Keeper", "unexpected \"/Keeper\" after the command"},
         {"call :DriverTestProbe.AddPoints \"1", "a quote is not closed"},
         {"expect-log-count many Keeper", "is not a whole number"},
+        {"expect-hash", "line 1: expect-hash needs a hash"},
+        {"hash now", "hash: unexpected \"now\" after the command"},
         // Found wrong when the line is reached.
         {"click /Nowhere", "line 1: click: no object at /Nowhere"},
         {"get :NoSuchType.x", "there is no component type \"NoSuchType\""},
