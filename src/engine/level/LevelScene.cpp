@@ -258,18 +258,18 @@ struct Translation {
                   json& objects) {
         const json& doc = build.Plan().doc;
         if (!doc.contains(key)) return;
-        const json& spec = doc[key];
-        if (!spec.is_object()) return Fail(key, "expected {\"name\": ..., \"components\": [...]}");
+        const json& shape = doc[key];
+        if (!shape.is_object()) return Fail(key, "expected {\"name\": ..., \"components\": [...]}");
         json group = json::array();
         int n = 0;
         for (const PlanPlace& p : places) {
-            json object = spec;
-            object["name"] = spec.value("name", defaultName) + std::to_string(++n);
-            object["position"] = Vec(p.position + Turned(Offset(spec), p.yaw));
+            json object = shape;
+            object["name"] = shape.value("name", defaultName) + std::to_string(++n);
+            object["position"] = Vec(p.position + Turned(Offset(shape), p.yaw));
             object["rotation"] = {0, p.yaw, 0};
             group.push_back(object);
         }
-        objects.push_back({{"name", spec.value("name", defaultName) + "s"}, {"children", group}});
+        objects.push_back({{"name", shape.value("name", defaultName) + "s"}, {"children", group}});
     }
 
     void Passages(json& objects) {
@@ -280,10 +280,10 @@ struct Translation {
             return Fail("passages", "expected what stands in each kind of doorway, by its character");
         json group = json::array();
         std::map<std::string, int> counts;
-        for (auto& [character, spec] : passages.items()) {
+        for (auto& [character, shape] : passages.items()) {
             if (character.size() != 1 || !LevelPlan::IsPassage(character[0]))
                 Fail("passages." + character, "not a doorway character (+, D, L or X)");
-            if (!spec.is_object() || !spec.contains("template"))
+            if (!shape.is_object() || !shape.contains("template"))
                 Fail("passages." + character, "expected {\"template\": ..., \"name\": ...}");
         }
         for (const PlanPlace& p : build.Shapes().passages) {
