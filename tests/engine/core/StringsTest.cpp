@@ -124,8 +124,9 @@ TEST(GameStrings, EveryLanguageHasEveryTextTheScenesName) {
             for (auto& v : j) walk(v);
         }
     };
-    for (const auto& entry : fs::directory_iterator(assets / "scenes"))
-        if (entry.path().extension() == ".json") walk(read(entry.path()));
+    for (const char* folder : {"scenes", "templates", "levels", "levels/parts"})
+        for (const auto& entry : fs::directory_iterator(assets / folder))
+            if (entry.path().extension() == ".json") walk(read(entry.path()));
     ASSERT_FALSE(named.empty());
     nlohmann::json english = read(assets / "strings" / "en.json");
     for (const char* language : Strings::Languages()) {
