@@ -188,6 +188,15 @@ void FP_CameraLook::Look() {
     float t = std::clamp(Smooth * Time::DeltaTime(), 0.0f, 1.0f);
     lookAt.x += (InputX - lookAt.x) * t;
     lookAt.y += (InputY - lookAt.y) * t;
+    // A look beyond any number (a mouse axis of 3e38 times ten) would turn the player into NaN.
+    if (!std::isfinite(lookAt.x) || !std::isfinite(lookAt.y)) {
+        if (!warnedNotFinite_)
+            Log::Warning(
+                Format("FP_CameraLook refused a turn that is not a finite number: {0}, {1}", InputX, InputY));
+        warnedNotFinite_ = true;
+        lookAt = glm::vec2(0);
+        return;
+    }
 
     SceneObject& owner = Owner();
     float yaw = lookAt.x * sensitivity / 10;

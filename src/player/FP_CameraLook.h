@@ -80,6 +80,7 @@ class FP_CameraLook : public engine::Component {
     void BobHead(float dt);
 
     glm::vec2 lookAt{0};
+    bool warnedNotFinite_ = false;
     float sensitivity = 0;
     float InputX = 0;
     float InputY = 0;

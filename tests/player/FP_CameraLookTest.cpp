@@ -325,6 +325,34 @@ TEST_F(CameraLook, ALookAloneOnAnObjectGetsASoundEmitterAndSaysWhatItLacks) {
     EXPECT_TRUE(alone->Enabled());
 }
 
+// A mouse axis beyond any number, a move or a place that is NaN: the player stays a finite thing.
+TEST_F(CameraLook, WhatIsNotAFiniteNumberNeitherTurnsNorMovesThePlayer) {
+    auto finite = [](glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    player->GetComponent<FP_Input>()->UseMobileInput = false;
+    glm::vec3 place = player->Position();
+    float yaw = Yaw();
+    for (int i = 0; i < 5; ++i) {
+        input.MouseMove({3e38f, 0});
+        Frames(1);
+    }
+    EXPECT_TRUE(finite(player->Position()));
+    EXPECT_TRUE(finite(player->EulerAngles()));
+    EXPECT_TRUE(finite(head->EulerAngles()));
+    EXPECT_NEAR(TurnedSince(yaw), 0, 1e-3);
+    EXPECT_EQ(LinesStarting("[warning] FP_CameraLook refused a turn that is not a finite number").size(), 1u);
+
+    body->Move(glm::vec3(std::nanf(""), 0, 0));
+    body->Move(glm::vec3(0, INFINITY, 0));
+    player->SetPosition(glm::vec3(std::nanf(""), 1, 0));
+    Frames(10);
+    player->SetPosition(place);
+    Frames(10);
+    EXPECT_TRUE(finite(player->Position()));
+    EXPECT_NEAR(glm::length(player->Position() - place), 0, 0.05f);
+    EXPECT_EQ(LinesStarting("[warning] CharacterBody of /Player refused").size(), 1u);
+    EXPECT_TRUE(LinesStarting("[warning] Physics:").empty());
+}
+
 }  // namespace
 
 namespace {

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "engine/ads/AdDelivery.h"
 #include "engine/ads/AdProvider.h"
@@ -18,10 +16,13 @@
 #include "engine/audio/openal/OpenALSoundDevice.h"
 #include "engine/core/Assets.h"
 #include "engine/core/DataFolder.h"
+#include "engine/core/DataFolderLock.h"
 #include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFile.h"
 #include "engine/core/Random.h"
 #include "engine/core/StoredSettings.h"
+#include "engine/core/TextFile.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -39,16 +40,22 @@ constexpr float kDefaultFps = 60;
 constexpr float kLongestFrame = 0.1f;  // a stall of the machine is not a jump in the game
 const char* const kFirstScene = "Menu";
 
-bool ReadScript(const std::string& name, std::string& text) {
-    std::stringstream buffer;
-    if (name == "-") {
-        buffer << std::cin.rdbuf();
-    } else {
-        std::ifstream in(name, std::ios::binary);
-        if (!in) return false;
-        buffer << in.rdbuf();
+// Far beyond any script a person writes; an endless one (/dev/zero through a pipe) stops here.
+constexpr std::size_t kLongestScript = std::size_t{16} << 20;
+
+// A script file (a pipe will do) or standard input, whole; false with FAULT when it cannot be read.
+bool ReadScript(const std::string& name, std::string& text, std::string& fault) {
+    if (name != "-")
+        return TextFile::Read(name, text, fault, kLongestScript, true) == TextFile::Outcome::Read;
+    text.clear();
+    char buffer[65536];
+    while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+        if (text.size() + static_cast<std::size_t>(std::cin.gcount()) > kLongestScript) {
+            fault = "is larger than " + std::to_string(kLongestScript) + " bytes";
+            return false;
+        }
+        text.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
     }
-    text = buffer.str();
     return true;
 }
 }  // namespace
@@ -71,6 +78,7 @@ Application::~Application() {
     world_.reset();
     CloseLog();
     platform_.reset();
+    dataLock_.reset();
 }
 
 int Application::Main(int argc, const char* const* argv) {
@@ -100,12 +108,12 @@ int Application::Run() {
     }
     if (options_.checkAssets) {
         OpenLog({});
-        return AssetCheck::Run(out_) == 0 ? 0 : 1;
+        return AssetCheck::Run(out_, {kFirstScene}) == 0 ? 0 : 1;
     }
 
     std::string script;
-    if (!options_.script.empty() && !ReadScript(options_.script, script)) {
-        out_ << "driver: cannot read the script " << options_.script << "\n";
+    if (!options_.script.empty() && !ReadScript(options_.script, script, error)) {
+        out_ << "driver: cannot read the script " << options_.script << ": " << error << "\n";
         return 2;
     }
     if (options_.headless) {
@@ -140,6 +148,8 @@ int Application::Run() {
     }
 
     fs::path dataFolder = options_.dataDir.empty() ? DataFolder::Default() : options_.dataDir;
+    // The lock comes before the log: a second copy must not even start the first one's log afresh.
+    if (!LockDataFolder(dataFolder)) return 1;
     OpenLog(dataFolder);
     StoredSettings::Open(dataFolder);
     GraphicsQuality::LoadRenderScale();
@@ -181,16 +191,26 @@ void Application::OpenLog(const fs::path& dataFolder) {
     outSink_ = Log::AddSink(
         [this](LogLevel level, std::string_view text) { out_ << Log::Line(level, text) << std::endl; });
     if (dataFolder.empty()) return;
-    std::error_code ec;
-    fs::create_directories(dataFolder, ec);
-    logFile_ = std::make_unique<std::ofstream>(dataFolder / "last-run.log", std::ios::trunc);
-    if (!*logFile_) {
-        logFile_.reset();
-        Log::Warning("The log cannot be written to " + (dataFolder / "last-run.log").string() + ".");
+    std::string fault;
+    fs::path file = dataFolder / "last-run.log";
+    if (!(logFile_ = LogFile::Open(file, fault))) {
+        Log::Warning("The log cannot be written to " + file.string() + ": " + fault + ".");
         return;
     }
     fileSink_ = Log::AddSink(
-        [this](LogLevel level, std::string_view text) { *logFile_ << Log::Line(level, text) << std::endl; });
+        [this](LogLevel level, std::string_view text) { logFile_->WriteLine(Log::Line(level, text)); });
+}
+
+bool Application::LockDataFolder(const fs::path& dataFolder) {
+    // A folder that cannot be made or locked is reported by the stored settings, and the game goes on.
+    std::string fault;
+    bool inUse = false;
+    if (!DataFolder::Create(dataFolder, fault) ||
+        (dataLock_ = DataFolderLock::Take(dataFolder, fault, inUse)) || !inUse)
+        return true;
+    OpenLog({});
+    Log::Error("The game cannot start: " + fault + ".");
+    return false;
 }
 
 void Application::CloseLog() {

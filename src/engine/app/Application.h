@@ -10,6 +10,8 @@
 namespace engine {
 
 class AdDelivery;
+class DataFolderLock;
+class LogFile;
 class AudioSystem;
 class EventSystem;
 class InputSystem;
@@ -29,8 +31,11 @@ class World;
 // NAME is loaded as if the player had come from the menu. The game ends when it quits, when the window
 // is closed, or when the script ends.
 //
+// One copy of the game at a time uses a data folder: a second one started on it says so and exits.
+//
 // Exit status: 0 for a run that ended normally, 1 for a failed expectation of the script or a game
-// that could not start (no first scene, no window), 2 for a bad command line or script.
+// that could not start (no first scene, no window, its data folder in use), 2 for a bad command line
+// or script.
 class Application {
   public:
     explicit Application(GameOptions options);
@@ -58,6 +63,8 @@ class Application {
 
   private:
     bool FindAssets(std::string& error) const;
+    // Makes the data folder and holds its lock; false, with the error shown, when another copy holds it.
+    bool LockDataFolder(const std::filesystem::path& dataFolder);
     void OpenLog(const std::filesystem::path& dataFolder);
     bool EnterFirstScene();
     void CloseLog();
@@ -75,7 +82,8 @@ class Application {
     std::unique_ptr<AdDelivery> ads_;
     std::unique_ptr<RenderSystem> render_;
     std::unique_ptr<ScriptDriver> driver_;
-    std::unique_ptr<std::ofstream> logFile_;
+    std::unique_ptr<DataFolderLock> dataLock_;
+    std::unique_ptr<LogFile> logFile_;
     int outSink_ = 0, fileSink_ = 0;
     bool ended_ = false;
     std::chrono::steady_clock::time_point lastFrame_;

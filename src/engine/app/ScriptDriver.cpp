@@ -58,7 +58,7 @@ struct Words {
 };
 
 bool ParseNumber(const std::string& word, float& value) {
-    return field_text::ParseFloat(word, value) && std::isfinite(value);
+    return field_text::ParseFloat(word, value);  // finite numbers only
 }
 
 bool IsTarget(const std::string& word) {

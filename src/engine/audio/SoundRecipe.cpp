@@ -4,12 +4,14 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 #include <string_view>
+
+#include "engine/core/JsonText.h"
+#include "engine/core/TextFile.h"
 
 namespace engine {
 namespace {
@@ -30,8 +32,7 @@ std::string Item(const std::string& path, std::size_t index) {
 
 // "a string ("loud")": what was found where something else was expected.
 std::string Describe(const Json& value) {
-    std::string text = value.dump();
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    std::string text = JsonText::Excerpt(value);
     const char* kind = value.is_number()    ? "a number"
                        : value.is_string()  ? "a string"
                        : value.is_boolean() ? "a boolean"
@@ -117,7 +118,7 @@ class RecipeReader {
             if (std::find(known.begin(), known.end(), key) == known.end()) {
                 std::string names;
                 for (auto name : known) names += (names.empty() ? "" : ", ") + std::string(name);
-                return Fail(Child(path, key), "unknown field (known here: " + names + ")");
+                return Fail(Child(path, JsonText::Cut(key)), "unknown field (known here: " + names + ")");
             }
         return true;
     }
@@ -256,8 +257,8 @@ class RecipeReader {
                 wave = kind;
                 return true;
             }
-        return Fail(
-            at, "unknown oscillator " + found->dump() + " (sine, square, saw, triangle, noise or crackle)");
+        return Fail(at, "unknown oscillator " + JsonText::Excerpt(*found) +
+                            " (sine, square, saw, triangle, noise or crackle)");
     }
 
     bool ReadPitch(const Json& layer, const std::string& path, float& frequency) {
@@ -267,8 +268,8 @@ class RecipeReader {
         if (found->is_string()) {
             auto midi = ParseNote(found->get<std::string>());
             if (!midi)
-                return Fail(at,
-                            "unknown note " + found->dump() + " (a name such as \"A4\", \"C#3\" or \"Eb5\")");
+                return Fail(at, "unknown note " + JsonText::Excerpt(*found) +
+                                    " (a name such as \"A4\", \"C#3\" or \"Eb5\")");
             frequency = MidiFrequency(*midi);
             return true;
         }
@@ -318,7 +319,7 @@ class RecipeReader {
                     std::size_t plus = std::min(pitches.find('+', from), pitches.size());
                     auto midi = ParseNote(pitches.substr(from, plus - from));
                     if (!midi)
-                        return Fail(path, "unknown note \"" + token +
+                        return Fail(path, "unknown note \"" + JsonText::Cut(token) +
                                               "\" (a name such as A4, C#3, Eb5, a midi number, or r)");
                     pattern.entries.push_back(
                         {pattern.length, length, pitched ? MidiFrequency(*midi) : 0.0f});
@@ -366,7 +367,7 @@ class RecipeReader {
             filter.kind = Kind::BandPass;
         else
             return Fail(Child(path, "type"),
-                        "unknown filter " + type->dump() + " (lowpass, highpass or bandpass)");
+                        "unknown filter " + JsonText::Excerpt(*type) + " (lowpass, highpass or bandpass)");
 
         std::string at = Child(path, "cutoff");
         auto cutoff = value.find("cutoff");
@@ -431,18 +432,14 @@ std::string FileName(const std::filesystem::path& file) {
 
 // The recipe's JSON with the recipe it names as "base" underneath: fields given here replace the base's.
 std::optional<Json> ReadJson(const std::filesystem::path& file, std::string& error, int depth) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = FileName(file) + ": cannot be read";
+    std::string text, fault;
+    if (TextFile::Read(file, text, fault) != TextFile::Outcome::Read) {
+        error = FileName(file) + ": cannot be read: " + fault;
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     Json document;
-    try {
-        document = Json::parse(text.str());
-    } catch (const Json::parse_error& fault) {
-        error = FileName(file) + ": not valid JSON: " + fault.what();
+    if (!JsonText::Parse(text, document, fault)) {
+        error = FileName(file) + ": " + fault;
         return std::nullopt;
     }
     if (!document.is_object()) {

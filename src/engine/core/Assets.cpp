@@ -2,6 +2,9 @@
 
 #include <system_error>
 
+#include "engine/core/JsonText.h"
+#include "engine/core/TextFile.h"
+
 namespace engine {
 namespace {
 std::filesystem::path& RootPath() {
@@ -40,24 +43,41 @@ bool Assets::Resolve(std::string_view folder, std::string_view name, std::string
     std::filesystem::path folderPath{std::string(folder)};
     if (!escapes && !relative.empty() && *relative.begin() == folderPath)
         relative = relative.lexically_relative(folderPath);
-    std::error_code ec;
     std::filesystem::path withExtension = relative;
     withExtension += std::string(extension);
+    std::string shown = (folderPath / withExtension).string();
+    auto named = [&] { return "the asset \"" + JsonText::Cut(name) + "\" (" + JsonText::Cut(shown) + ")"; };
+    if (escapes) {
+        error = "the asset name \"" + JsonText::Cut(name) + "\" leaves the assets folder";
+        return false;
+    }
     // Links are followed before the check, so a link cannot lead out of the folder either.
+    std::error_code ec;
     auto candidate = std::filesystem::weakly_canonical(Root() / folderPath / withExtension, ec);
+    if (ec) {
+        error = named() + " cannot be followed: " + ec.message();
+        return false;
+    }
     auto inside = std::filesystem::weakly_canonical(Root(), ec);
     auto rel = candidate.lexically_relative(inside);
-    if (escapes || rel.empty() || *rel.begin() == "..") {
-        error = "the asset name \"" + std::string(name) + "\" leaves the assets folder";
+    if (rel.empty() || *rel.begin() == "..") {
+        error = "the asset name \"" + JsonText::Cut(name) + "\" leaves the assets folder";
         return false;
     }
-    if (!std::filesystem::is_regular_file(candidate, ec)) {
-        error = "no asset \"" + std::string(name) + "\" (looked for " +
-                (folderPath / withExtension).string() + " in the assets folder)";
-        return false;
+    auto status = std::filesystem::status(candidate, ec);
+    if (status.type() == std::filesystem::file_type::regular) {
+        file = candidate;
+        return true;
     }
-    file = candidate;
-    return true;
+    auto own = std::filesystem::symlink_status(Root() / folderPath / withExtension, ec);
+    if (own.type() == std::filesystem::file_type::not_found || own.type() == std::filesystem::file_type::none)
+        error = "no asset \"" + JsonText::Cut(name) + "\" (looked for " + JsonText::Cut(shown) +
+                " in the assets folder)";
+    else if (status.type() == std::filesystem::file_type::not_found)
+        error = named() + " is a link to nothing";
+    else
+        error = named() + " is " + TextFile::KindOf(status.type()) + ", not a file";
+    return false;
 }
 
 }  // namespace engine

@@ -1,9 +1,12 @@
 #include "engine/core/DataFolder.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/core/Log.h"
 
@@ -37,6 +40,20 @@ std::filesystem::path DataFolder::Default() {
     std::filesystem::path fallback = std::filesystem::current_path(error) / "tocadiscos-data";
     Log::Warning("No home folder found; the player's data goes to " + fallback.string());
     return fallback;
+}
+
+bool DataFolder::Create(const std::filesystem::path& folder, std::string& fault) {
+    std::filesystem::path made;
+    for (const auto& part : folder.lexically_normal()) {
+        made /= part;
+        if (part.empty() || ::mkdir(made.c_str(), 0700) == 0 || errno == EEXIST) continue;
+        fault = made.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error)) return true;
+    fault = folder.string() + ": " + (error ? error.message() : "not a folder");
+    return false;
 }
 
 }  // namespace engine

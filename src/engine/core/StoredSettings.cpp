@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -15,13 +16,22 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
+#include "engine/core/DataFolder.h"
+#include "engine/core/FileDescriptor.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
+#include "engine/core/TextFile.h"
 
 namespace engine {
 namespace {
 namespace fs = std::filesystem;
+
+constexpr const char* kTemporaryInfix = ".tmp-";
+constexpr std::size_t kLargestFile = std::size_t{4} << 20;  // thousands of times what the game stores
+constexpr std::size_t kMostKeysNamed = 20;
 
 using Value = std::variant<int, float>;
 using ValueMap = std::map<std::string, Value, std::less<>>;
@@ -32,6 +42,8 @@ struct Store {
     ValueMap values;
     // Only a settings.json that loaded cleanly or that this store wrote may become the previous good copy.
     bool fileIsGood = false;
+    // Why settings.json could not be read when it was there; it is not saved over while this is set.
+    std::string unreadable;
 };
 
 Store& TheStore() {
@@ -49,56 +61,20 @@ std::string ErrnoText() {
     return std::strerror(errno);
 }
 
-// A file descriptor closed when it goes out of scope; Close reports what a plain close would hide.
-class OpenFile {
-  public:
-    explicit OpenFile(int descriptor) : descriptor_(descriptor) {}
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    ~OpenFile() {
-        if (descriptor_ >= 0) ::close(descriptor_);
-    }
-    int Descriptor() const { return descriptor_; }
-    bool Close() {
-        int result = ::close(descriptor_);
-        descriptor_ = -1;
-        return result == 0;
-    }
-
-  private:
-    int descriptor_;
-};
-
-bool ReadWholeFile(const fs::path& path, std::string& text, std::string& fault) {
-    OpenFile file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.Descriptor() < 0) {
+// Writes TEXT to a new temporary file beside FILE and waits until it is on the disk; MADE names it. The
+// name is unique and made exclusively, so a planted link is never followed and two writers never share.
+bool WriteTemporary(const fs::path& file, const std::string& text, fs::path& made, std::string& fault) {
+    std::string name = WithSuffix(file, kTemporaryInfix).string() + "XXXXXX";
+    FileDescriptor temporary(::mkostemp(name.data(), O_CLOEXEC));  // 0600: the player's data is theirs
+    if (temporary.Value() < 0) {
         fault = ErrnoText();
         return false;
     }
-    char buffer[8192];
-    for (;;) {
-        ssize_t count = ::read(file.Descriptor(), buffer, sizeof buffer);
-        if (count == 0) return true;
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            fault = ErrnoText();
-            return false;
-        }
-        text.append(buffer, static_cast<size_t>(count));
-    }
-}
-
-// Writes TEXT as the whole content of PATH and waits until it is on the disk.
-bool WriteDurably(const fs::path& path, const std::string& text, std::string& fault) {
-    OpenFile file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (file.Descriptor() < 0) {
-        fault = ErrnoText();
-        return false;
-    }
+    made = name;
     const char* data = text.data();
     size_t left = text.size();
     while (left > 0) {
-        ssize_t count = ::write(file.Descriptor(), data, left);
+        ssize_t count = ::write(temporary.Value(), data, left);
         if (count < 0) {
             if (errno == EINTR) continue;
             fault = ErrnoText();
@@ -107,22 +83,32 @@ bool WriteDurably(const fs::path& path, const std::string& text, std::string& fa
         data += count;
         left -= static_cast<size_t>(count);
     }
-    if (::fsync(file.Descriptor()) != 0 || !file.Close()) {
+    if (::fsync(temporary.Value()) != 0 || !temporary.Close()) {
         fault = ErrnoText();
         return false;
     }
     return true;
 }
 
+// Temporary files of saves killed half way; with the folder locked to this copy of the game, nobody
+// else is writing them.
+void RemoveStaleTemporaries(const fs::path& file) {
+    std::string prefix = WithSuffix(file, kTemporaryInfix).filename().string();
+    std::error_code error;
+    for (fs::directory_iterator entry(file.parent_path(), error), end; !error && entry != end;
+         entry.increment(error))
+        if (entry->path().filename().string().starts_with(prefix)) ::unlink(entry->path().c_str());
+}
+
 // Makes the renames inside FOLDER durable.
 bool SyncFolder(const fs::path& folder, std::string& fault) {
-    OpenFile directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.Descriptor() < 0) {
+    FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.Value() < 0) {
         fault = ErrnoText();
         return false;
     }
     // EINVAL: the file system does not sync folders, and there is nothing more to wait for.
-    if (::fsync(directory.Descriptor()) != 0 && errno != EINVAL) {
+    if (::fsync(directory.Value()) != 0 && errno != EINVAL) {
         fault = ErrnoText();
         return false;
     }
@@ -151,56 +137,118 @@ bool IsWritableKey(std::string_view key) {
     }
 }
 
-std::optional<Value> ValueFromJson(const nlohmann::json& value) {
-    if (value.is_number_unsigned()) {
-        auto number = value.get<std::uint64_t>();
-        if (number <= static_cast<std::uint64_t>(INT_MAX)) return static_cast<int>(number);
-    } else if (value.is_number_integer()) {
-        auto number = value.get<std::int64_t>();
-        if (number >= INT_MIN && number <= INT_MAX) return static_cast<int>(number);
-    } else if (value.is_number_float()) {
-        double number = value.get<double>();
-        if (std::isfinite(number) && std::fabs(number) <= FLT_MAX) return static_cast<float>(number);
-    }
-    return std::nullopt;
-}
+// The flat object of settings, read without building a document: a value that is not an int or a
+// float, however large or deeply nested, costs its key alone.
+class SettingsReader : public nlohmann::json_sax<nlohmann::json> {
+  public:
+    // Each skipped key and what it holds, cut short.
+    using Skipped = std::map<std::string, std::string, std::less<>>;
+    ValueMap values;
+    Skipped skipped;
+    std::string notAnObject;  // the kind of a top value that is not an object
+    std::optional<std::size_t> brokenAt;
+    std::string brokenWhat;
 
-enum class LoadOutcome { Missing, Loaded, Unreadable };
+    bool null() override { return Scalar("null", "null"); }
+    bool boolean(bool value) override { return Scalar("boolean", value ? "true" : "false"); }
+    bool number_integer(number_integer_t value) override {
+        if (value >= INT_MIN && value <= INT_MAX) return Number(static_cast<int>(value));
+        return Scalar("number", std::to_string(value));
+    }
+    bool number_unsigned(number_unsigned_t value) override {
+        if (value <= static_cast<std::uint64_t>(INT_MAX)) return Number(static_cast<int>(value));
+        return Scalar("number", std::to_string(value));
+    }
+    bool number_float(number_float_t value, const string_t& text) override {
+        if (std::isfinite(value) && std::fabs(value) <= FLT_MAX) return Number(static_cast<float>(value));
+        return Scalar("number", JsonText::Cut(text));
+    }
+    bool string(string_t& value) override {
+        return Scalar("string", JsonText::Excerpt(nlohmann::json(value)));
+    }
+    bool binary(binary_t&) override { return Scalar("binary", "binary data"); }
+    bool start_object(std::size_t) override { return Open("object", "an object"); }
+    bool start_array(std::size_t) override { return Open("array", "a list"); }
+    bool end_object() override { return Close(); }
+    bool end_array() override { return Close(); }
+    bool key(string_t& name) override {
+        if (depth_ == 1) key_ = name;
+        return true;
+    }
+    bool parse_error(std::size_t byte, const std::string&,
+                     const nlohmann::detail::exception& error) override {
+        brokenAt = byte;
+        brokenWhat = error.what();
+        return false;
+    }
+
+  private:
+    // The top value must be an object; inside it, one value a key; deeper values belong to a skipped key.
+    bool Scalar(const char* kind, std::string held) {
+        if (depth_ == 0) return notAnObject = kind, false;
+        if (depth_ == 1) Skip(std::move(held));
+        return true;
+    }
+    bool Open(const char* kind, const char* held) {
+        if (depth_ == 0 && std::string_view(kind) != "object") return notAnObject = kind, false;
+        if (depth_ == 1) Skip(held);
+        ++depth_;
+        return true;
+    }
+    bool Close() {
+        --depth_;
+        return true;
+    }
+    bool Number(Value value) {
+        if (depth_ == 0) return notAnObject = "number", false;
+        if (depth_ != 1) return true;
+        values.insert_or_assign(key_, value);
+        skipped.erase(key_);  // of two values under one key the last counts, as everywhere in JSON
+        return true;
+    }
+    void Skip(std::string held) {
+        values.erase(key_);
+        skipped.insert_or_assign(key_, std::move(held));
+    }
+    int depth_ = 0;
+    std::string key_;
+};
+
+enum class LoadOutcome { Missing, Loaded, Denied, Unreadable };
 
 struct LoadResult {
     LoadOutcome outcome;
-    std::string fault;  // why an unreadable file is unreadable
-    bool skippedKeys = false;
+    std::string fault;  // why the file could not be loaded
+    ValueMap values;
+    SettingsReader::Skipped skipped;
 };
 
-LoadResult LoadFile(const fs::path& path, ValueMap& values) {
-    std::error_code error;
-    if (fs::symlink_status(path, error).type() == fs::file_type::not_found) return {LoadOutcome::Missing, {}};
+LoadResult LoadFile(const fs::path& path) {
     std::string text, fault;
-    if (!ReadWholeFile(path, text, fault)) return {LoadOutcome::Unreadable, "cannot be read: " + fault};
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& parseError) {
-        return {LoadOutcome::Unreadable, parseError.what()};
+    switch (TextFile::Read(path, text, fault, kLargestFile)) {
+        case TextFile::Outcome::Missing:
+            return {LoadOutcome::Missing, {}, {}, {}};
+        case TextFile::Outcome::Denied:
+            return {LoadOutcome::Denied, fault, {}, {}};
+        case TextFile::Outcome::Failed:
+            return {LoadOutcome::Unreadable, "cannot be read: " + fault, {}, {}};
+        case TextFile::Outcome::Read:
+            break;
     }
-    if (!document.is_object())
+    std::string quoted = JsonText::QuoteHugeNumbers(text);
+    SettingsReader reader;
+    if (!nlohmann::json::sax_parse(quoted, &reader)) {
+        if (reader.brokenAt)
+            return {LoadOutcome::Unreadable,
+                    JsonText::BrokenAt(quoted, *reader.brokenAt, reader.brokenWhat),
+                    {},
+                    {}};
         return {LoadOutcome::Unreadable,
-                Format("holds a {0} where an object of settings belongs", document.type_name())};
-    ValueMap loaded;
-    bool skippedKeys = false;
-    for (const auto& [key, json] : document.items()) {
-        if (std::optional<Value> value = ValueFromJson(json)) {
-            loaded.insert_or_assign(key, *value);
-        } else {
-            Log::Warning(
-                Format("Stored settings file {0}: \"{1}\" holds {2}, which is not an int or a float; skipped",
-                       path.string(), key, json.dump()));
-            skippedKeys = true;
-        }
+                Format("holds a {0} where an object of settings belongs", reader.notAnObject),
+                {},
+                {}};
     }
-    values = std::move(loaded);
-    return {LoadOutcome::Loaded, {}, skippedKeys};
+    return {LoadOutcome::Loaded, {}, std::move(reader.values), std::move(reader.skipped)};
 }
 
 // settings.json.broken-<local time>, with a count added when that name is taken.
@@ -244,13 +292,46 @@ void KeepCopyWithSkippedKeys(const fs::path& file) {
             Format("A copy of {0} with its skipped values is kept as {1}", file.string(), aside.string()));
 }
 
-// Loads PATH into the store; true when the store now holds it.
-bool LoadInto(Store& store, const fs::path& path) {
-    LoadResult result = LoadFile(path, store.values);
+// The values of a loaded file go into the store; each skipped key is reported by name, and a copy of the
+// file keeps what they held once saves have replaced it.
+void Take(Store& store, LoadResult& loaded, const fs::path& path) {
+    store.values = std::move(loaded.values);
+    std::size_t named = 0;
+    for (const auto& [key, held] : loaded.skipped) {
+        // A file of countless bad keys names the first few: the copy kept holds them all.
+        if (named++ == kMostKeysNamed) {
+            Log::Warning(Format("Stored settings file {0}: {1} more keys skipped", path.string(),
+                                static_cast<int>(loaded.skipped.size() - kMostKeysNamed)));
+            break;
+        }
+        Log::Warning(
+            Format("Stored settings file {0}: \"{1}\" holds {2}, which is not an int or a float; skipped",
+                   path.string(), JsonText::Cut(key), held));
+    }
+    if (!loaded.skipped.empty()) KeepCopyWithSkippedKeys(path);
+}
+
+// A skipped key is worth its last good value: the previous good copy gives it back when it holds it.
+void RecoverSkipped(Store& store, const SettingsReader::Skipped& skipped, const fs::path& previous) {
+    if (skipped.empty()) return;
+    LoadResult older = LoadFile(previous);
+    for (const auto& [key, held] : skipped) {
+        auto found = older.values.find(key);
+        if (found == older.values.end()) continue;
+        store.values.insert(*found);
+        Log::Warning(Format("Stored setting \"{0}\" taken from the previous good copy {1}",
+                            JsonText::Cut(key), previous.string()));
+    }
+}
+
+// A file that did not load: one the player may not read is left as it is, and saves leave it alone too
+// until it can be read again; anything else unreadable is set aside.
+void ReportNotLoaded(Store& store, const LoadResult& result, const fs::path& path) {
     if (result.outcome == LoadOutcome::Unreadable) SetAsideUnreadable(path, result.fault);
-    if (result.outcome != LoadOutcome::Loaded) return false;
-    if (result.skippedKeys) KeepCopyWithSkippedKeys(path);
-    return true;
+    if (result.outcome != LoadOutcome::Denied) return;
+    Log::Error(Format("Stored settings file {0} cannot be read ({1}); it is left as it is and not saved over",
+                      path.string(), result.fault));
+    if (path == store.file) store.unreadable = result.fault;
 }
 
 const Value* Find(std::string_view key) {
@@ -286,19 +367,26 @@ void StoredSettings::Open(const fs::path& folder) {
     store.file = folder / "settings.json";
     store.values.clear();
     store.fileIsGood = false;
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error)
-        Log::Error(
-            Format("Could not create the stored settings folder {0}: {1}", folder.string(), error.message()));
+    store.unreadable.clear();
+    std::string fault;
+    if (!DataFolder::Create(folder, fault))
+        Log::Error(Format("Could not create the stored settings folder {0}: {1}", folder.string(), fault));
+    RemoveStaleTemporaries(store.file);
 
-    if (LoadInto(store, store.file)) {
-        store.fileIsGood = true;
+    fs::path previous = WithSuffix(store.file, ".bak");
+    LoadResult current = LoadFile(store.file);
+    if (current.outcome == LoadOutcome::Loaded) {
+        store.fileIsGood = current.skipped.empty();
+        SettingsReader::Skipped skipped = current.skipped;
+        Take(store, current, store.file);
+        RecoverSkipped(store, skipped, previous);
         return;
     }
-    fs::path previous = WithSuffix(store.file, ".bak");
-    if (LoadInto(store, previous))
-        Log::Warning(Format("Stored settings loaded from the previous good copy {0}", previous.string()));
+    ReportNotLoaded(store, current, store.file);
+    LoadResult older = LoadFile(previous);
+    if (older.outcome != LoadOutcome::Loaded) return ReportNotLoaded(store, older, previous);
+    Take(store, older, previous);
+    Log::Warning(Format("Stored settings loaded from the previous good copy {0}", previous.string()));
 }
 
 int StoredSettings::GetInt(std::string_view key, int fallback) {
@@ -347,14 +435,16 @@ bool StoredSettings::Flush() {
         std::visit([&](auto number) { document[entry.first] = number; }, entry.second);
     std::string text = document.dump(2) + "\n";
 
-    fs::path temporary = WithSuffix(store.file, ".tmp");
+    fs::path temporary;
     auto failed = [&](const std::string& fault) {
-        ::unlink(temporary.c_str());
+        if (!temporary.empty()) ::unlink(temporary.c_str());
         Log::Error(Format("Could not save stored settings to {0}: {1}", store.file.string(), fault));
         return false;
     };
+    if (!store.unreadable.empty())
+        return failed("the file there could not be read (" + store.unreadable + ") and is kept as it is");
     std::string fault;
-    if (!WriteDurably(temporary, text, fault)) return failed(fault);
+    if (!WriteTemporary(store.file, text, temporary, fault)) return failed(fault);
     if (store.fileIsGood) RefreshPreviousCopy(store.file);
     if (::rename(temporary.c_str(), store.file.c_str()) != 0) return failed(ErrnoText());
     store.fileIsGood = true;

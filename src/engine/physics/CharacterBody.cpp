@@ -1,5 +1,9 @@
 #include "engine/physics/CharacterBody.h"
 
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CharacterMotor.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -68,12 +72,22 @@ void CharacterBody::SyncToPhysics() {
     PushSettings(*motor);
     // Put somewhere by hand (a script, a respawn): the capsule goes there without collision.
     glm::vec3 position = Owner().Position();
-    if (position != syncedPosition_) motor->SetPosition(syncedPosition_ = position);
+    if (position != syncedPosition_ && !Refuses(position, "a place"))
+        motor->SetPosition(syncedPosition_ = position);
+}
+
+bool CharacterBody::Refuses(const glm::vec3& value, const char* what) {
+    if (std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z)) return false;
+    if (!warnedNotFinite_)
+        Log::Warning(Format("CharacterBody of {0} refused {1} that is not a finite number: {2}",
+                            Owner().Path(), what, value));
+    warnedNotFinite_ = true;
+    return true;
 }
 
 CollisionFlags CharacterBody::Move(const glm::vec3& displacement) {
     CharacterMotor* motor = Motor();
-    if (!motor) return {};
+    if (!motor || Refuses(displacement, "a move")) return flags_;
     SyncToPhysics();
     flags_ = motor->Move(displacement, Time::DeltaTime());
     velocity_ = motor->Velocity();

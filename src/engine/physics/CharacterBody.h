@@ -20,7 +20,9 @@ class CharacterBody : public Collider {
     float stepOffset = 0.3f;
     float skinWidth = 0.02f;
 
-    // Moves by the displacement as far as the level allows, and moves the object with it.
+    // Moves by the displacement as far as the level allows, and moves the object with it. A move, or a
+    // place given by hand, that is not a finite number is refused (with one warning for the body), so
+    // the capsule stays where it was.
     CollisionFlags Move(const glm::vec3& displacement);
     bool IsGrounded() const { return flags_.below; }
     CollisionFlags Flags() const { return flags_; }
@@ -41,6 +43,8 @@ class CharacterBody : public Collider {
     // The motor of this body's capsule, looked up by its id; null while it has none.
     CharacterMotor* Motor() const;
     void PushSettings(CharacterMotor& motor);
+    bool Refuses(const glm::vec3& value, const char* what);
+    bool warnedNotFinite_ = false;
     CollisionFlags flags_;
     glm::vec3 velocity_{0.0f};
 };

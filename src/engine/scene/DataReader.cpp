@@ -1,5 +1,7 @@
 #include "engine/scene/DataReader.h"
 
+#include "engine/core/JsonText.h"
+
 namespace engine {
 
 std::string DataReader::Place() const {
@@ -12,7 +14,7 @@ std::string DataReader::Place() const {
 }
 
 void DataReader::Enter(std::string_view key) {
-    places_.emplace_back(key);
+    places_.push_back(JsonText::Cut(key));
 }
 void DataReader::Enter(std::size_t index) {
     places_.push_back("[" + std::to_string(index) + "]");
@@ -37,7 +39,7 @@ void DataReader::ResolveAll(const std::function<SceneObject*(std::string_view pa
         std::string error;
         SceneObject* target = find(ref);
         if (!target)
-            error = "no object at \"" + std::string(ref) + "\" (a dangling reference)";
+            error = "no object at \"" + JsonText::Cut(ref) + "\" (a dangling reference)";
         else if (p.assign(target, type, error))
             continue;
         errors_.push_back(file_ + ": " + p.place + ": " + error);

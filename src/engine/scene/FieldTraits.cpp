@@ -1,6 +1,10 @@
 #include "engine/scene/FieldTraits.h"
 
+#include <cfloat>
 #include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "engine/core/Text.h"
@@ -47,7 +51,39 @@ bool ParseFloat(std::string_view text, float& out) {
     std::string copy(text);
     char* end = nullptr;
     out = std::strtof(copy.c_str(), &end);
-    return end == copy.c_str() + copy.size();
+    return end == copy.c_str() + copy.size() && std::isfinite(out);
+}
+
+bool ReadInt(const nlohmann::json& j, int& out, std::string& fault) {
+    if (!j.is_number() || (j.is_number_float() && j.get<double>() != std::trunc(j.get<double>()))) {
+        fault = "expected " + FieldTraits<int>::TypeName() + ", found " + JsonText::Excerpt(j);
+        return false;
+    }
+    // Compared as what they are: a double would round 2^63 and beyond, and an int64 cast would wrap.
+    bool fits = j.is_number_unsigned()  ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
+                : j.is_number_integer() ? j.get<std::int64_t>() >= INT_MIN && j.get<std::int64_t>() <= INT_MAX
+                                        : j.get<double>() >= INT_MIN && j.get<double>() <= INT_MAX;
+    if (!fits) {
+        fault = JsonText::Excerpt(j) + " is out of the range of a whole number (" + std::to_string(INT_MIN) +
+                " to " + std::to_string(INT_MAX) + ")";
+        return false;
+    }
+    out = j.is_number_float() ? static_cast<int>(j.get<double>()) : static_cast<int>(j.get<std::int64_t>());
+    return true;
+}
+
+bool ReadFloat(const nlohmann::json& j, float& out, std::string& fault) {
+    if (!j.is_number()) {
+        fault = "expected " + FieldTraits<float>::TypeName() + ", found " + JsonText::Excerpt(j);
+        return false;
+    }
+    double value = j.get<double>();
+    if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) {
+        fault = JsonText::Excerpt(j) + " is out of the range of a number (about -3.4e38 to 3.4e38)";
+        return false;
+    }
+    out = static_cast<float>(value);
+    return true;
 }
 
 bool ParseBool(std::string_view text, bool& out) {

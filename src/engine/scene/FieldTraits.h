@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Assets.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/DataReader.h"
 #include "engine/scene/TypeInfo.h"
@@ -29,9 +31,13 @@ struct FieldTraits;
 
 namespace field_text {
 bool ParseInt(std::string_view text, int& out);
-bool ParseFloat(std::string_view text, float& out);
+bool ParseFloat(std::string_view text, float& out);  // finite numbers only: no "nan", "inf" or 1e39
 bool ParseBool(std::string_view text, bool& out);
 bool ParseFloats(std::string_view text, float* out, int count);  // "(1, 2, 3)" or "1 2 3"
+// A number of a file as an int or a float: false with FAULT for anything else, a fraction where a whole
+// number belongs, or a number beyond the range of the kind.
+bool ReadInt(const nlohmann::json& j, int& out, std::string& fault);
+bool ReadFloat(const nlohmann::json& j, float& out, std::string& fault);
 SceneObject* FindObject(std::string_view path);
 // Finds the component named by type (or the first of T on the object) for a reference field.
 Component* FindComponent(SceneObject& object, std::string_view typeName, bool (*isWanted)(const Component&),
@@ -44,11 +50,8 @@ template <>
 struct FieldTraits<int> {
     static std::string TypeName() { return "a whole number"; }
     static void Read(int& v, const nlohmann::json& j, DataReader& r) {
-        if (j.is_number_integer() ||
-            (j.is_number_float() && j.get<double>() == static_cast<int>(j.get<double>())))
-            v = static_cast<int>(j.get<double>());
-        else
-            r.Fail("expected " + TypeName() + ", found " + j.dump());
+        std::string fault;
+        if (!field_text::ReadInt(j, v, fault)) r.Fail(fault);
     }
     static std::string ToText(const int& v);
     static bool FromText(int& v, std::string_view t, std::string& e) {
@@ -61,10 +64,8 @@ template <>
 struct FieldTraits<float> {
     static std::string TypeName() { return "a number"; }
     static void Read(float& v, const nlohmann::json& j, DataReader& r) {
-        if (j.is_number())
-            v = j.get<float>();
-        else
-            r.Fail("expected " + TypeName() + ", found " + j.dump());
+        std::string fault;
+        if (!field_text::ReadFloat(j, v, fault)) r.Fail(fault);
     }
     static std::string ToText(const float& v);
     static bool FromText(float& v, std::string_view t, std::string& e) {
@@ -80,7 +81,7 @@ struct FieldTraits<bool> {
         if (j.is_boolean())
             v = j.get<bool>();
         else
-            r.Fail("expected " + TypeName() + ", found " + j.dump());
+            r.Fail("expected " + TypeName() + ", found " + JsonText::Excerpt(j));
     }
     static std::string ToText(const bool& v) { return v ? "True" : "False"; }
     static bool FromText(bool& v, std::string_view t, std::string& e) {
@@ -96,7 +97,7 @@ struct FieldTraits<std::string> {
         if (j.is_string())
             v = j.get<std::string>();
         else
-            r.Fail("expected " + TypeName() + ", found " + j.dump());
+            r.Fail("expected " + TypeName() + ", found " + JsonText::Excerpt(j));
     }
     static std::string ToText(const std::string& v) { return v; }
     static bool FromText(std::string& v, std::string_view t, std::string&) {
@@ -111,10 +112,13 @@ template <int N, class V>
 struct VectorFieldTraits {
     static std::string TypeName() { return "a list of " + std::to_string(N) + " numbers"; }
     static void Read(V& v, const nlohmann::json& j, DataReader& r) {
-        if (!j.is_array() || j.size() != N) return r.Fail("expected " + TypeName() + ", found " + j.dump());
+        if (!j.is_array() || j.size() != N ||
+            !std::all_of(j.begin(), j.end(), [](auto& e) { return e.is_number(); }))
+            return r.Fail("expected " + TypeName() + ", found " + JsonText::Excerpt(j));
         for (int i = 0; i < N; ++i) {
-            if (!j[i].is_number()) return r.Fail("expected " + TypeName() + ", found " + j.dump());
-            v[i] = j[i].template get<float>();
+            DataPlace place(r, static_cast<std::size_t>(i));
+            std::string fault;
+            if (!field_text::ReadFloat(j[i], v[i], fault)) r.Fail(fault);
         }
     }
     static std::string ToText(const V& v);
@@ -181,7 +185,8 @@ struct FieldTraits<Ref<T>> {
     }
     static void Read(Ref<T>& v, const nlohmann::json& j, DataReader& r) {
         if (j.is_null()) return v.Reset();
-        if (!j.is_string()) return r.Fail("expected a reference (\"/Path/To/Object\"), found " + j.dump());
+        if (!j.is_string())
+            return r.Fail("expected a reference (\"/Path/To/Object\"), found " + JsonText::Excerpt(j));
         r.ResolveLater(j.get<std::string>(),
                        [&v](SceneObject* object, std::string_view type, std::string& error) {
                            return Assign(v, object, type, error);
@@ -208,7 +213,7 @@ struct FieldTraits<std::shared_ptr<const A>, std::void_t<decltype(A::kAssetFolde
     static std::string TypeName() { return std::string("the name of an asset in ") + A::kAssetFolder; }
     static void Read(std::shared_ptr<const A>& v, const nlohmann::json& j, DataReader& r) {
         if (j.is_null()) return v.reset();
-        if (!j.is_string()) return r.Fail("expected " + TypeName() + ", found " + j.dump());
+        if (!j.is_string()) return r.Fail("expected " + TypeName() + ", found " + JsonText::Excerpt(j));
         std::string error;
         v = Assets::Get<A>(j.get<std::string>(), error);
         if (!v) r.Fail(error);
@@ -228,7 +233,7 @@ template <class T>
 struct FieldTraits<std::vector<T>> {
     static std::string TypeName() { return "a list"; }
     static void Read(std::vector<T>& v, const nlohmann::json& j, DataReader& r) {
-        if (!j.is_array()) return r.Fail("expected a list, found " + j.dump());
+        if (!j.is_array()) return r.Fail("expected a list, found " + JsonText::Excerpt(j));
         v.clear();
         v.resize(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
@@ -261,7 +266,7 @@ template <class R>
 } >> {static std::string TypeName(){return "a record of fields";
 }  // namespace engine
 static void Read(R& v, const nlohmann::json& j, DataReader& r) {
-    if (!j.is_object()) return r.Fail("expected " + TypeName() + ", found " + j.dump());
+    if (!j.is_object()) return r.Fail("expected " + TypeName() + ", found " + JsonText::Excerpt(j));
     const StructInfo& info = RecordInfo<R>();
     for (auto& [key, value] : j.items()) {
         DataPlace place(r, key);

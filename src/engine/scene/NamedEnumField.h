@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/JsonText.h"
 #include "engine/scene/FieldTraits.h"
 
 namespace engine {
@@ -39,7 +40,7 @@ struct NamedEnumField {
     }
     static void Read(E& v, const nlohmann::json& j, DataReader& r) {
         if (!j.is_string() || !Parse(j.get<std::string>(), v))
-            r.Fail("expected " + TypeName() + ", found " + j.dump());
+            r.Fail("expected " + TypeName() + ", found " + JsonText::Excerpt(j));
     }
     static std::string ToText(const E& v) { return std::string(Name(v)); }
     static bool FromText(E& v, std::string_view t, std::string& e) {

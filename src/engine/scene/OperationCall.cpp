@@ -1,5 +1,6 @@
 #include "engine/scene/OperationCall.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
@@ -45,10 +46,10 @@ std::string ArgumentCounts(const StructInfo& type, std::string_view name) {
 void FieldTraits<OperationCall>::Read(OperationCall& v, const nlohmann::json& j, DataReader& r) {
     if (!j.is_object() || !j.contains("target") || !j.contains("call") || !j["call"].is_string() ||
         !j["target"].is_string())
-        return r.Fail("expected " + TypeName() + ", found " + j.dump());
+        return r.Fail("expected " + TypeName() + ", found " + JsonText::Excerpt(j));
     for (auto& [key, value] : j.items())
         if (key != "target" && key != "call" && key != "args")
-            r.Fail("unknown key \"" + key + "\" in a call");
+            r.Fail("unknown key \"" + JsonText::Cut(key) + "\" in a call");
     v.operation = j["call"].get<std::string>();
     v.args.clear();
     v.fixedArgs = j.contains("args");
@@ -68,7 +69,7 @@ void FieldTraits<OperationCall>::Read(OperationCall& v, const nlohmann::json& j,
             }
         }
         error = "\"" + object->Path() + (type.empty() ? std::string() : ":" + std::string(type)) +
-                "\" has no operation \"" + v.operation + "\"" +
+                "\" has no operation \"" + JsonText::Cut(v.operation) + "\"" +
                 (v.fixedArgs ? " taking " + std::to_string(v.args.size()) + " argument(s)" : std::string());
         return false;
     });

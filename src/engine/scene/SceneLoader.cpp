@@ -1,11 +1,11 @@
 #include "engine/scene/SceneLoader.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 #include "engine/core/Assets.h"
+#include "engine/core/JsonText.h"
+#include "engine/core/TextFile.h"
 #include "engine/scene/DataReader.h"
 #include "engine/scene/FieldTraits.h"
 #include "engine/scene/TypeInfo.h"
@@ -27,11 +27,12 @@ glm::vec3 ReadVector(const json& j, DataReader& r, glm::vec3 fallback) {
 }
 
 void ReadComponent(SceneObject& object, const json& j, DataReader& r) {
-    if (!j.is_object()) return r.Fail("expected a component ({\"type\": ...}), found " + j.dump());
+    if (!j.is_object())
+        return r.Fail("expected a component ({\"type\": ...}), found " + JsonText::Excerpt(j));
     auto type = j.find("type");
     if (type == j.end() || !type->is_string()) return r.Fail("a component needs a \"type\"");
     const TypeInfo* info = TypeRegistry::Find(type->get<std::string>());
-    if (!info) return r.Fail("unknown component type \"" + type->get<std::string>() + "\"");
+    if (!info) return r.Fail("unknown component type \"" + JsonText::Cut(type->get<std::string>()) + "\"");
     Component* c = object.AddComponent(*info);  // detached: nothing of its lifecycle runs yet
     for (auto& [key, value] : j.items()) {
         if (key == "type") continue;
@@ -45,20 +46,20 @@ void ReadComponent(SceneObject& object, const json& j, DataReader& r) {
         if (const FieldInfo* field = info->FindField(key))
             field->read(static_cast<void*>(c), value, r);
         else
-            r.Fail("unknown field \"" + key + "\" of " + info->name);
+            r.Fail("unknown field \"" + JsonText::Cut(key) + "\" of " + info->name);
     }
 }
 
 std::unique_ptr<SceneObject> ReadObject(const json& j, DataReader& r) {
     if (!j.is_object()) {
-        r.Fail("expected a scene object ({\"name\": ...}), found " + j.dump());
+        r.Fail("expected a scene object ({\"name\": ...}), found " + JsonText::Excerpt(j));
         return nullptr;
     }
     auto object = std::make_unique<SceneObject>("Object");
     for (auto& [key, value] : j.items()) {
         DataPlace place(r, key);
         if (!kObjectKeys.contains(key)) {
-            r.Fail("unknown key \"" + key + "\" of a scene object");
+            r.Fail("unknown key \"" + JsonText::Cut(key) + "\" of a scene object");
             continue;
         }
         if (key == "name" || key == "tag") {
@@ -124,32 +125,15 @@ SceneObject* FindIn(const std::vector<std::unique_ptr<SceneObject>>& roots, std:
     return nullptr;
 }
 
-std::string LineAndColumn(const std::string& text, std::size_t byte) {
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
 }  // namespace
 
 SceneLoader::Result SceneLoader::LoadText(const std::string& text, const std::string& shownName) {
     Result result;
     DataReader reader(shownName);
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        if (auto detail = what.find("syntax error"); detail != std::string::npos) what = what.substr(detail);
-        result.errors.push_back(shownName + ": " + LineAndColumn(text, e.byte ? e.byte - 1 : 0) +
-                                ": broken JSON: " + what);
+    std::string fault;
+    if (!JsonText::Parse(text, doc, fault)) {
+        result.errors.push_back(shownName + ": " + fault);
         return result;
     }
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
@@ -159,7 +143,7 @@ SceneLoader::Result SceneLoader::LoadText(const std::string& text, const std::st
     for (auto& [key, value] : doc.items())
         if (key != "objects") {
             DataPlace place(reader, key);
-            reader.Fail("unknown key \"" + key + "\"");
+            reader.Fail("unknown key \"" + JsonText::Cut(key) + "\"");
         }
     {
         DataPlace place(reader, "objects");
@@ -180,15 +164,13 @@ SceneLoader::Result SceneLoader::LoadText(const std::string& text, const std::st
 }
 
 SceneLoader::Result SceneLoader::LoadFile(const std::filesystem::path& file, const std::string& shownName) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text, fault;
+    if (TextFile::Read(file, text, fault) != TextFile::Outcome::Read) {
         Result result;
-        result.errors.push_back(shownName + ": cannot be read");
+        result.errors.push_back(shownName + ": cannot be read: " + fault);
         return result;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return LoadText(text.str(), shownName);
+    return LoadText(text, shownName);
 }
 
 bool SceneLoader::SceneFile(const std::string& sceneName, std::filesystem::path& file, std::string& error) {

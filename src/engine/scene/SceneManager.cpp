@@ -1,10 +1,8 @@
 #include "engine/scene/SceneManager.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 #include "engine/scene/SetUpCheck.h"
 #include "engine/scene/World.h"
 
@@ -15,12 +13,10 @@ bool ReadSceneText(const std::string& name, std::string& text, std::string& show
     std::filesystem::path file;
     if (!SceneLoader::SceneFile(name, file, error)) return false;
     shown = file.lexically_relative(Assets::Root()).string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return error = shown + ": cannot be read", false;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return true;
+    std::string fault;
+    if (TextFile::Read(file, text, fault) == TextFile::Outcome::Read) return true;
+    error = shown + ": cannot be read: " + fault;
+    return false;
 }
 }  // namespace
 

@@ -210,14 +210,14 @@ void World::Destroy(Component* component) {
 }
 
 std::unique_ptr<SceneObject> World::Detach(SceneObject& object) {
+    // Searched from the back: a scene is torn down from its last object, so each search ends at once.
     auto take = [&](std::vector<std::unique_ptr<SceneObject>>& list) -> std::unique_ptr<SceneObject> {
-        for (auto it = list.begin(); it != list.end(); ++it)
-            if (it->get() == &object) {
-                auto owned = std::move(*it);
-                list.erase(it);
-                return owned;
-            }
-        return nullptr;
+        auto found =
+            std::find_if(list.rbegin(), list.rend(), [&](const auto& o) { return o.get() == &object; });
+        if (found == list.rend()) return nullptr;
+        auto owned = std::move(*found);
+        list.erase(std::next(found).base());
+        return owned;
     };
     std::unique_ptr<SceneObject> owned;
     if (object.parent_)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -11,6 +12,8 @@
 
 #include "engine/app/GameRun.h"
 #include "engine/app/Platform.h"
+#include "engine/core/DataFolder.h"
+#include "engine/core/DataFolderLock.h"
 #include "engine/input/InputSystem.h"
 
 using namespace engine;
@@ -33,6 +36,49 @@ TEST_F(GameRun, TheLogGoesToStandardOutputAndToAFreshLastRunLog) {
     EXPECT_NE(log.find("[info] Said: second run\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("first run"), std::string::npos) << log;
     EXPECT_EQ(log.find("value "), std::string::npos) << "the driver's own lines are not the game's log";
+}
+
+TEST_F(GameRun, ASecondCopyOnTheSameDataFolderSaysSoAndLeavesTheFirstOnesLogAlone) {
+    WriteStandardScenes();
+    std::string fault;
+    bool inUse = false;
+    ASSERT_TRUE(DataFolder::Create(data, fault)) << fault;
+    std::ofstream(data / "last-run.log") << "the first copy's log\n";
+    {
+        auto first = DataFolderLock::Take(data, fault, inUse);  // as a running game holds it
+        ASSERT_TRUE(first) << fault;
+        Result second = Run("frames 1");
+        EXPECT_EQ(second.status, 1);
+        EXPECT_TRUE(
+            second.Shows("[error] The game cannot start: another copy of the game is using the data "
+                         "folder " +
+                         data.string() + ".\n"))
+            << second.out;
+        EXPECT_EQ(FileText(data / "last-run.log"), "the first copy's log\n");
+    }
+    EXPECT_EQ(Run("frames 1").status, 0);
+}
+
+TEST_F(GameRun, ALinkOrAFifoInPlaceOfTheLogIsNeitherFollowedNorWaitedFor) {
+    WriteStandardScenes();
+    std::filesystem::create_directories(data);
+    const std::filesystem::path log = data / "last-run.log", outside = root / "outside";
+    std::ofstream(outside) << "untouched";
+    std::filesystem::create_symlink(outside, log);
+    Result linked = Run("frames 1");
+    EXPECT_EQ(linked.status, 0);
+    EXPECT_TRUE(linked.Shows("[warning] The log cannot be written to " + log.string() + ": it is a link."))
+        << linked.out;
+    EXPECT_EQ(FileText(outside), "untouched");
+
+    std::filesystem::remove(log);
+    ASSERT_EQ(mkfifo(log.c_str(), 0600), 0);
+    EXPECT_EQ(Run("frames 1").status, 0);
+
+    std::filesystem::remove(log);
+    EXPECT_EQ(Run("frames 1").status, 0);
+    EXPECT_EQ(std::filesystem::status(log).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST_F(GameRun, TheGameDoesNotStartWithoutItsMenuOrInASceneThatDoesNotBuild) {
@@ -109,6 +155,36 @@ TEST_F(GameRun, CheckAssetsListsEveryFaultOfScenesAndTemplates) {
         << faulty.out;
     EXPECT_TRUE(faulty.Shows("check-assets: 3 scene(s) and 2 template(s) in ")) << faulty.out;
     EXPECT_TRUE(faulty.Shows(", 4 fault(s)\n")) << faulty.out;
+}
+
+TEST_F(GameRun, CheckAssetsNamesAMissingFirstSceneAndWhatIsNoFileInPlaceOfOne) {
+    WriteStandardScenes();
+    std::filesystem::remove(assets / "scenes" / "Menu.json");
+    std::filesystem::create_symlink("Loop.json", assets / "scenes" / "Loop.json");
+    std::filesystem::create_symlink("Nothing.json", assets / "scenes" / "Dangling.json");
+    std::filesystem::create_directory(assets / "scenes" / "Folder.json");
+    ASSERT_EQ(mkfifo((assets / "scenes" / "Fifo.json").c_str(), 0600), 0);
+    std::filesystem::create_directories(assets / "templates");
+    std::filesystem::create_symlink("loop.json", assets / "templates" / "loop.json");
+    Write("assets/templates/huge.json", R"({ "objects": [ { "name": "H", "layer": 1e400 } ] })");
+
+    Result result = RunArgs({"--check-assets"});
+    EXPECT_EQ(result.status, 1);
+    for (const char* fault : {
+             "fault: the game needs it: Scene \"Menu\" cannot be loaded: no asset \"Menu\"",
+             "fault: Scene \"Loop\" cannot be loaded: the asset \"Loop\" (scenes/Loop.json) cannot be "
+             "followed",
+             "fault: Scene \"Dangling\" cannot be loaded: the asset \"Dangling\" (scenes/Dangling.json) is a "
+             "link",
+             "fault: Scene \"Folder\" cannot be loaded: the asset \"Folder\" (scenes/Folder.json) is a "
+             "folder",
+             "fault: Scene \"Fifo\" cannot be loaded: the asset \"Fifo\" (scenes/Fifo.json) is a FIFO",
+             "fault: the asset \"loop\" (templates/loop.json) cannot be followed",
+             "fault: templates/huge.json: line 1, column 40: the number 1e400 is out of range",
+         })
+        EXPECT_TRUE(result.Shows(fault)) << fault << "\n" << result.out;
+    EXPECT_TRUE(result.Shows("check-assets: 5 scene(s) and 2 template(s) in ")) << result.out;
+    EXPECT_TRUE(result.Shows(", 7 fault(s)\n")) << result.out;
 }
 
 // A window as the window backend would give it: it counts the frames it shows, types "q" once, takes

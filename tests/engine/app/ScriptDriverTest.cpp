@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <fstream>
+#include <thread>
 
 #include "engine/app/GameRun.h"
 
@@ -179,6 +184,10 @@ TEST_F(GameRun, ABadLineStopsTheRunWithItsLineNumber) {
         {"get :DriverTestProbe.points.x", "DriverTestProbe.points is not a record of fields"},
         {"set :DriverTestProbe.points many", ":DriverTestProbe.points cannot be set to \"many\""},
         {"set :DriverTestProbe.tuning 1", "set the record's fields one by one"},
+        {"set :DriverTestProbe.tuning.amount nan", ":DriverTestProbe.tuning.amount cannot be set to \"nan\""},
+        {"set :DriverTestProbe.tuning.amount -inf", "cannot be set to \"-inf\""},
+        {"set :DriverTestProbe.tuning.amount 1e39", "cannot be set to \"1e39\""},
+        {"set :DriverTestProbe.offset (0, Infinity, 0)", "cannot be set to \"(0, Infinity, 0)\""},
         {"call :DriverTestProbe.Fly", "DriverTestProbe has no operation \"Fly\""},
         {"call :DriverTestProbe.AddPoints 1 2 3", "AddPoints takes 1 or 2 argument(s), not 3"},
         {"call :DriverTestProbe.AddPoints lots", "AddPoints: expected a whole number"},
@@ -197,6 +206,38 @@ TEST_F(GameRun, ABadLineStopsTheRunWithItsLineNumber) {
     EXPECT_EQ(r.status, 2);
     EXPECT_FALSE(r.Shows("Said: early"));
     EXPECT_TRUE(r.Shows("driver: line 3:") && r.Shows("driver: line 4:")) << r.out;
+}
+
+TEST_F(GameRun, AScriptThatIsNoFileOrHasNoEndIsABadScript) {
+    WriteStandardScenes();
+    struct Case {
+        std::string script;
+        const char* said;
+    } cases[] = {
+        {root.string(), "is a folder, not a file"},
+        {"/dev/zero", "is a device, not a file"},
+        {(root / "none.txt").string(), "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        Result r = RunArgs({"--headless", "--script", c.script});
+        EXPECT_EQ(r.status, 2) << c.script << "\n" << r.out;
+        EXPECT_TRUE(r.Shows("driver: cannot read the script " + c.script + ": " + c.said)) << r.out;
+    }
+    // An endless script through a pipe stops at a limit instead of filling the memory.
+    std::filesystem::path pipe = root / "endless";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    auto oldHandler = std::signal(SIGPIPE, SIG_IGN);  // the writer is told the reader left, not killed
+    std::thread writer([&] {
+        std::ofstream out(pipe, std::ios::binary);
+        std::string zeros(1 << 20, '\0');
+        for (int i = 0; i < 40 && out; ++i)
+            out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    });
+    Result endless = RunArgs({"--headless", "--script", pipe.string()});
+    writer.join();
+    std::signal(SIGPIPE, oldHandler);
+    EXPECT_EQ(endless.status, 2);
+    EXPECT_TRUE(endless.Shows("is larger than 16777216 bytes")) << endless.out;
 }
 
 TEST_F(GameRun, ClicksTouchesKeysAndTheMouseReachTheGame) {

@@ -1,17 +1,20 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-// A fresh folder for the recipe files one test writes.
+// A fresh folder for the recipe files one test writes, of this process alone: the same test may be
+// running in another build at the same moment.
 class RecipeFiles : public ::testing::Test {
   protected:
     void SetUp() override {
         auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("tocadiscos-recipes-" + std::string(test->test_suite_name()) + "-" + test->name());
+        folder_ =
+            std::filesystem::temp_directory_path() / ("tocadiscos-recipes-" + std::to_string(::getpid()) +
+                                                      "-" + test->test_suite_name() + "-" + test->name());
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
     }

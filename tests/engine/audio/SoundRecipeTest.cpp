@@ -60,7 +60,11 @@ TEST_F(SoundRecipeTest, BadRecipesNameTheFileThePathAndTheFault) {
          "layers[0].density", "only crackle"},
         {R"({ "layers": [{ "wave": "sine", "pitch": 440, "length": 500, "repeat": { "count": 3 } }] })",
          "layers", "longer than"},
-        {R"({ "layers": [ { "wave": "sine", )", "", "not valid JSON"},
+        {R"({ "layers": [ { "wave": "sine", )", "", "broken JSON"},
+        {R"({ "layers": [{ "wave": "sine", "pitch": 1e400, "length": 1 }] })", "line 1, column 41",
+         "the number 1e400 is out of range"},
+        {R"({ "layers": [{ "wave": "sine", "pitch": 440, "length": 1, "repeat": { "count": 3e9 } }] })",
+         "layers[0].repeat.count", "whole number"},
         {R"([1, 2])", "", "a recipe is a JSON object"},
     };
     for (const auto& c : cases) {
@@ -92,7 +96,7 @@ TEST_F(SoundRecipeTest, BaseRecipesAreFoundBesideTheFileAndLoopsAndGapsReported)
     }
     std::string error;
     EXPECT_EQ(SoundClip::Load(Path("none"), error), nullptr);
-    EXPECT_EQ(error, "none.json: cannot be read");
+    EXPECT_EQ(error, "none.json: cannot be read: No such file or directory");
 }
 
 TEST_F(SoundRecipeTest, LengthIsKnownFromTheRecipeAndMatchesTheSynthesizedSamples) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,6 +81,25 @@ class StoredSettingsTest : public ::testing::Test {
         ASSERT_TRUE(StoredSettings::Flush());
         StoredSettings::SetInt("Progress", 2);
         ASSERT_TRUE(StoredSettings::Flush());
+    }
+
+    // Runs BODY where file permissions hold: as the superuser, in a child that has become an ordinary
+    // user owning the test's folder.
+    void AsAnOrdinaryUser(const std::function<void()>& body) {
+        if (geteuid() != 0) return body();
+        constexpr uid_t kNobody = 65534;
+        fs::create_directories(folder);
+        for (const fs::path& path : {root, folder}) ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(3);
+            body();
+            _exit(::testing::Test::HasFailure() ? 1 : 0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's checks failed: " << status;
     }
 
     fs::path root, folder;
@@ -188,9 +208,9 @@ TEST_F(StoredSettingsTest, UnreadableFileIsSetAsideReportedOnceAndThePreviousCop
         std::string content;
         const char* fault;  // part of the reported fault
     } cases[] = {
-        {"cut short", "{\n  \"Progress\": 2,\n  \"Scene2Unl", "parse error"},
-        {"empty", "", "parse error"},
-        {"binary", std::string("\x00\x9f\xff{", 4), "parse error"},
+        {"cut short", "{\n  \"Progress\": 2,\n  \"Scene2Unl", "broken JSON"},
+        {"empty", "", "broken JSON"},
+        {"binary", std::string("\x00\x9f\xff{", 4), "broken JSON"},
         {"an array", "[1, 2]", "array"},
         {"a number", "42", "number"},
         {"a text", "\"PlayerPoints\"", "string"},
@@ -292,6 +312,159 @@ TEST_F(StoredSettingsTest, WrongTypedValuesSkipOnlyTheirKeysAndStayRecoverable) 
     std::vector<fs::path> aside = SetAsideFiles();
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(ReadText(aside[0]), content);
+}
+
+TEST_F(StoredSettingsTest, ABadValueCostsItsKeyAloneAndThePreviousCopyGivesItBack) {
+    struct Case {
+        const char* name;
+        std::string value;
+        const char* held;  // part of the warning: what the key holds
+    } cases[] = {
+        {"an object", R"({"points": 5})", "an object"},
+        {"a text", R"("cien")", "\"cien\""},
+        {"too big for an int", "99999999999", "99999999999"},
+        {"beyond any number", "1e400", "1e400"},
+        {"beyond any number, negative", "-1e400", "-1e400"},
+        {"nested far too deep", std::string(200000, '[') + std::string(200000, ']'), "a list"},
+        {"a long text", '"' + std::string(1 << 20, 'x') + '"', "xxx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        StoredSettings::Open(folder);
+        StoredSettings::SetInt("PlayerPoints", 300);
+        ASSERT_TRUE(StoredSettings::Flush());
+        ASSERT_TRUE(StoredSettings::Flush());  // the previous good copy holds the points too
+        WriteText(File(), "{\"Music\": 1, \"PlayerPoints\": " + c.value + ", \"MouseSensivity\": 2.5}");
+        lines.clear();
+
+        StoredSettings::Open(folder);
+        EXPECT_EQ(StoredSettings::GetInt("Music"), 1);
+        EXPECT_EQ(StoredSettings::GetFloat("MouseSensivity"), 2.5f);
+        EXPECT_EQ(StoredSettings::GetInt("PlayerPoints"), 300);
+        EXPECT_TRUE(Logged(LogLevel::Error).empty());
+        std::vector<std::string> warnings = Logged(LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 3u);  // skipped, kept as a copy, taken from the previous copy
+        EXPECT_NE(warnings[0].find("\"PlayerPoints\" holds"), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find(c.held), std::string::npos) << warnings[0].substr(0, 300);
+        EXPECT_NE(warnings[2].find("\"PlayerPoints\" taken from the previous good copy"), std::string::npos);
+        for (const std::string& warning : warnings) EXPECT_LT(warning.size(), 400u);
+
+        // The bad file never becomes the previous good copy, however many saves follow.
+        for (int save = 0; save < 3; ++save) {
+            ASSERT_TRUE(StoredSettings::Flush());
+            EXPECT_EQ(nlohmann::json::parse(ReadText(PreviousCopy())).at("PlayerPoints"), 300);
+        }
+        EXPECT_EQ(SetAsideFiles().size(), 1u);
+    }
+}
+
+TEST_F(StoredSettingsTest, TheLastValueOfAKeyCountsAndCountlessBadKeysAreNotAllNamed) {
+    fs::create_directories(folder);
+    WriteText(File(), R"({"Music": "on", "Music": 1, "Sound": 1, "Sound": "off"})");
+    StoredSettings::Open(folder);
+    EXPECT_EQ(StoredSettings::GetInt("Music"), 1);
+    EXPECT_FALSE(StoredSettings::HasKey("Sound"));
+    std::vector<std::string> warnings = Logged(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 2u);  // Sound skipped, and the copy kept
+    EXPECT_NE(warnings[0].find("\"Sound\" holds \"off\""), std::string::npos) << warnings[0];
+
+    std::string many = "{";
+    for (int i = 0; i < 100000; ++i) many += "\"key" + std::to_string(i) + "\": null, ";
+    WriteText(File(), many + "\"PlayerPoints\": 7}");
+    lines.clear();
+    StoredSettings::Open(folder);
+    EXPECT_EQ(StoredSettings::GetInt("PlayerPoints"), 7);
+    warnings = Logged(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 22u);  // twenty named, the rest counted, and the copy kept
+    EXPECT_NE(warnings[20].find("99980 more keys skipped"), std::string::npos) << warnings[20];
+}
+
+TEST_F(StoredSettingsTest, WhatIsNoFileInItsPlaceIsSetAsideWithoutWaitingOrFillingMemory) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> plant;
+        const char* fault;
+    } cases[] = {
+        {"a FIFO", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); }, "a FIFO"},
+        {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, "a device"},
+        {"a folder", [](const fs::path& f) { fs::create_directory(f); }, "a folder"},
+        {"a file of gigabytes",
+         [](const fs::path& f) {
+             WriteText(f, "{");
+             fs::resize_file(f, std::uintmax_t{4} << 30);  // sparse: no disk is used
+         },
+         "larger than"},
+        {"a link in a loop", [](const fs::path& f) { fs::create_symlink(f.filename(), f); },
+         "symbolic links"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        SaveTwoVersions();
+        fs::remove(File());
+        c.plant(File());
+        lines.clear();
+
+        StoredSettings::Open(folder);
+        EXPECT_EQ(StoredSettings::GetInt("Progress"), 1);
+        std::vector<std::string> errors = Logged(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.fault), std::string::npos) << errors[0];
+        EXPECT_EQ(SetAsideFiles().size(), 1u);
+        EXPECT_TRUE(StoredSettings::Flush());
+    }
+}
+
+TEST_F(StoredSettingsTest, AFileThePlayerMayNotReadIsLeftAsItIsAndNeverSavedOver) {
+    AsAnOrdinaryUser([this] {
+        SaveTwoVersions();
+        const std::string content = ReadText(File());
+        fs::permissions(File(), fs::perms::none);
+        lines.clear();
+
+        StoredSettings::Open(folder);
+        EXPECT_EQ(StoredSettings::GetInt("Progress"), 1);  // the previous good copy, while it lasts
+        std::vector<std::string> errors = Logged(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(File().string()), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("Permission denied"), std::string::npos) << errors[0];
+        EXPECT_TRUE(SetAsideFiles().empty());
+
+        StoredSettings::SetInt("Progress", 7);
+        EXPECT_FALSE(StoredSettings::Flush());
+        EXPECT_EQ(StoredSettings::GetInt("Progress"), 7);
+        fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(ReadText(File()), content);
+        StoredSettings::Open(folder);
+        EXPECT_EQ(StoredSettings::GetInt("Progress"), 2);
+    });
+}
+
+TEST_F(StoredSettingsTest, SavesFollowNoPlantedLinkAndKeepThePlayersFilesToThePlayer) {
+    StoredSettings::Open(folder);
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+    // Links where temporary files of a save could be, all leading outside the folder.
+    const fs::path outside = root / "outside";
+    WriteText(outside, "untouched");
+    for (const char* name : {"settings.json.tmp", "settings.json.bak.tmp", "settings.json.tmp-000000"})
+        fs::create_symlink(outside, folder / name);
+    WriteText(folder / "settings.json.tmp-killed", "{\"half");  // left by a save killed half way
+
+    StoredSettings::Open(folder);
+    StoredSettings::SetInt("PlayerPoints", 10);
+    ASSERT_TRUE(StoredSettings::Flush());
+    ASSERT_TRUE(StoredSettings::Flush());
+    EXPECT_EQ(ReadText(outside), "untouched");
+    EXPECT_EQ(fs::status(File()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "settings.json.tmp-killed")));
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (!entry.path().filename().string().starts_with("settings.json.tmp-")) continue;
+        EXPECT_TRUE(fs::is_symlink(entry.symlink_status())) << entry.path();  // only planted ones
+    }
+    StoredSettings::Open(folder);
+    EXPECT_EQ(StoredSettings::GetInt("PlayerPoints"), 10);
 }
 
 TEST_F(StoredSettingsTest, UnwritableFolderFailsTheSaveAndKeepsTheValues) {

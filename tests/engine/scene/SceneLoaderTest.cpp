@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -134,6 +135,21 @@ TEST_F(AssetsFolder, EveryFaultIsReportedWithFilePlaceAndWhat) {
         {R"({"objects": [ {"name": "A", "colour": 1} ]})",
          "bad.json: objects[0].colour: unknown key \"colour\""},
         {"{\"objects\": [ {\"name\": \"A\",\n  } ]}", "bad.json: line 2, column 3: broken JSON"},
+        // Numbers beyond what a field holds are faults, not wrapped or infinite values.
+        {R"({"objects": [ {"name": "A", "components": [ {"type": "Holder", "number": 2147483648} ]} ]})",
+         "bad.json: objects[0].components[0].number: 2147483648 is out of the range of a whole number"},
+        {R"({"objects": [ {"name": "A", "components": [ {"type": "Holder", "number": -2147483649} ]} ]})",
+         "bad.json: objects[0].components[0].number: -2147483649 is out of the range of a whole number"},
+        {R"({"objects": [ {"name": "A", "components": [ {"type": "Holder", "number": 1e19} ]} ]})",
+         "bad.json: objects[0].components[0].number: 1e+19 is out of the range of a whole number"},
+        {R"({"objects": [ {"name": "A", "components": [ {"type": "Holder", "number": 2.5} ]} ]})",
+         "bad.json: objects[0].components[0].number: expected a whole number, found 2.5"},
+        {R"({"objects": [ {"name": "A", "components": [ {"type": "Holder", "speed": -1e39} ]} ]})",
+         "bad.json: objects[0].components[0].speed: -1e+39 is out of the range of a number"},
+        {R"({"objects": [ {"name": "A", "position": [0, 1e39, 0]} ]})",
+         "bad.json: objects[0].position[1]: 1e+39 is out of the range of a number"},
+        {R"({"objects": [ {"name": "A", "layer": 1e400} ]})",
+         "bad.json: line 1, column 38: the number 1e400 is out of range"},
     };
     for (auto& c : cases) {
         World world;
@@ -141,6 +157,70 @@ TEST_F(AssetsFolder, EveryFaultIsReportedWithFilePlaceAndWhat) {
         ASSERT_FALSE(result.Ok()) << c.json;
         EXPECT_TRUE(result.roots.empty());
         EXPECT_EQ(result.errors.front().rfind(c.expected, 0), 0u) << result.errors.front();
+    }
+}
+
+TEST_F(AssetsFolder, HostileFilesAreShortFaultsNotCrashes) {
+    auto nested = [](int depth, const std::string& inner) {
+        std::string text = inner;
+        for (int i = 0; i < depth; ++i) text = "{\"name\": \"N\", \"children\": [" + text + "]}";
+        return "{\"objects\": [" + text + "]}";
+    };
+    const std::string huge(1 << 20, 'x');
+    struct Case {
+        const char* name;
+        std::string json;
+        const char* fault;
+    } cases[] = {
+        {"objects nested 13000 deep", nested(13000, "{\"name\": \"Leaf\"}"), "nested deeper than 100 levels"},
+        {"a value nested 58000 deep",
+         R"({"objects": [{"name": "A", "tag": )" + std::string(58000, '[') + std::string(58000, ']') + "}]}",
+         "nested deeper than 100 levels"},
+        {"a 1 MB value where a number belongs", R"({"objects": [{"name": "A", "layer": ")" + huge + "\"}]}",
+         "expected a whole number, found \"xxx"},
+        {"a 1 MB key", R"({"objects": [{"name": "A", ")" + huge + "\": 1}]}", "unknown key \"xxx"},
+        {"a 1 MB component type",
+         R"({"objects": [{"name": "A", "components": [{"type": ")" + huge + "\"}]}]}",
+         "unknown component type \"xxx"},
+        {"a 1 MB reference",
+         R"({"objects": [{"name": "A", "components": [{"type": "Holder", "other": "/)" + huge + "\"}]}]}",
+         "no object at \"/xxx"},
+        {"a 1 MB string cut short", "{\"objects\": [\"" + huge, "broken JSON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        auto result = SceneLoader::LoadText(c.json, "bad.json");
+        ASSERT_FALSE(result.Ok());
+        EXPECT_NE(result.errors.front().find(c.fault), std::string::npos)
+            << result.errors.front().substr(0, 400);
+        for (const std::string& error : result.errors) EXPECT_LT(error.size(), 400u);
+    }
+    // Nesting the game could use still loads.
+    World world;
+    EXPECT_TRUE(SceneLoader::LoadText(nested(40, "{\"name\": \"Leaf\"}"), "deep.json").Ok());
+}
+
+TEST_F(AssetsFolder, WhatIsNoFileInPlaceOfAnAssetIsNamedAsSuch) {
+    std::filesystem::create_symlink("Loop.json", root / "scenes" / "Loop.json");
+    std::filesystem::create_symlink("Nothing.json", root / "scenes" / "Dangling.json");
+    std::filesystem::create_directory(root / "scenes" / "Folder.json");
+    ASSERT_EQ(mkfifo((root / "scenes" / "Fifo.json").c_str(), 0600), 0);
+    struct Case {
+        const char* scene;
+        const char* fault;
+    } cases[] = {
+        {"Loop",
+         "the asset \"Loop\" (scenes/Loop.json) cannot be followed: Too many levels of symbolic links"},
+        {"Dangling", "the asset \"Dangling\" (scenes/Dangling.json) is a link to nothing"},
+        {"Folder", "the asset \"Folder\" (scenes/Folder.json) is a folder, not a file"},
+        {"Fifo", "the asset \"Fifo\" (scenes/Fifo.json) is a FIFO, not a file"},
+        {"Missing", "no asset \"Missing\" (looked for scenes/Missing.json in the assets folder)"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> faults = SceneManager::Check(c.scene);
+        ASSERT_EQ(faults.size(), 1u) << c.scene;
+        EXPECT_EQ(faults[0], std::string("Scene \"") + c.scene + "\" cannot be loaded: " + c.fault);
     }
 }
 
