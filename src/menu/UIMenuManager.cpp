@@ -37,11 +37,10 @@ void Play(const Ref<engine::SoundEmitter>& sound) {
 
 // A level whose scene file is not in the game yet: said plainly, and the menu stays where it is.
 bool SceneIsInTheGame(const std::string& sceneName) {
-    std::filesystem::path file;
     std::string error;
-    if (engine::SceneLoader::SceneFile(sceneName, file, error) && std::filesystem::exists(file)) return true;
-    Log::Error("UIMenuManager: the level \"" + sceneName + "\" is not in this game (" +
-               (error.empty() ? file.string() + " is missing" : error) + "); the menu stays open.");
+    if (engine::SceneManager::HasScene(sceneName, error)) return true;
+    Log::Error("UIMenuManager: the level \"" + sceneName + "\" is not in this game (" + error +
+               "); the menu stays open.");
     return false;
 }
 }  // namespace

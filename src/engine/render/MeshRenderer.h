@@ -3,9 +3,11 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
 #include <string_view>
 #include <vector>
 
+#include "engine/render/CustomMesh.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/NamedEnumField.h"
@@ -16,9 +18,8 @@ namespace engine {
 // How scene files and the driver name the values.
 template <>
 struct EnumNames<MeshShape> {
-    static constexpr std::array<std::string_view, kMeshShapeCount> names{"Box",     "Sphere", "Cylinder",
-                                                                         "Capsule", "Plane",  "Quad",
-                                                                         "EyePair"};
+    static constexpr std::array<std::string_view, kMeshShapeCount> names{
+        "Box", "Sphere", "Cylinder", "Capsule", "Plane", "Quad", "EyePair"};
 };
 template <>
 struct EnumNames<TextureKind> {
@@ -54,6 +55,10 @@ class MeshRenderer : public Component {
     void DisableKeyword(std::string_view keyword);
     bool IsKeywordEnabled(std::string_view keyword) const;
 
+    // Draws these vertices in place of the shape (a level's merged walls); null goes back to the shape.
+    void SetCustomMesh(std::shared_ptr<const CustomMesh> mesh) { customMesh_ = std::move(mesh); }
+    const CustomMesh* GetCustomMesh() const { return customMesh_.get(); }
+
     // The enabled renderers, in the order they were switched on.
     static const std::vector<MeshRenderer*>& All();
     // This renderer as the frame takes it, at its object's world matrix of the moment; still once
@@ -68,6 +73,7 @@ class MeshRenderer : public Component {
   private:
     bool* Keyword(std::string_view keyword, const char* action);
 
+    std::shared_ptr<const CustomMesh> customMesh_;
     std::uint64_t placeVersion_ = ~std::uint64_t(0);
     MeshDraw lastDraw_;
     std::int64_t changeFrame_ = 0;  // the frame the object was last seen moved or changed

@@ -47,9 +47,12 @@ struct Material {
     bool operator==(const Material&) const = default;
 };
 
+class CustomMesh;
+
 struct MeshDraw {
     MeshShape shape = MeshShape::Box;
-    glm::mat4 model{1};  // local to world
+    const CustomMesh* custom = nullptr;  // drawn in place of the shape when set; its holder keeps it alive
+    glm::mat4 model{1};                  // local to world
     Material material;
     bool enabled = true;
     bool castsShadows = true;

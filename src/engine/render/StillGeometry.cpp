@@ -7,6 +7,8 @@
 #include <map>
 #include <tuple>
 
+#include "engine/render/CustomMesh.h"
+
 namespace engine {
 
 namespace {
@@ -47,7 +49,7 @@ PieceKey KeyOf(const MeshDraw& draw, int cellX, int cellZ) {
             int(m.texture.kind),
             m.emission,
             draw.castsShadows,
-            IsClosed(draw.shape),
+            IsClosed(draw),
             cellX,
             cellZ};
 }
@@ -61,6 +63,10 @@ bool IsClosed(MeshShape shape) {
     return shape != MeshShape::Plane && shape != MeshShape::Quad;
 }
 
+bool IsClosed(const MeshDraw& draw) {
+    return draw.custom || IsClosed(draw.shape);
+}
+
 StillGeometry BuildStillGeometry(const std::vector<const MeshDraw*>& draws, float cellSize) {
     std::map<MeshShape, MeshData> shapes;
     struct Gathered {
@@ -71,9 +77,10 @@ StillGeometry BuildStillGeometry(const std::vector<const MeshDraw*>& draws, floa
     Polygon polygon, below, above, rest;
     std::vector<Polygon> pending;
     for (const MeshDraw* draw : draws) {
-        auto found = shapes.find(draw->shape);
-        if (found == shapes.end()) found = shapes.emplace(draw->shape, BuildMesh(draw->shape)).first;
-        const MeshData& mesh = found->second;
+        const MeshData* own = draw->custom ? &draw->custom->Data() : nullptr;
+        auto found = own ? shapes.end() : shapes.find(draw->shape);
+        if (!own && found == shapes.end()) found = shapes.emplace(draw->shape, BuildMesh(draw->shape)).first;
+        const MeshData& mesh = own ? *own : found->second;
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(draw->model)));
         const glm::vec2 tiling = draw->material.texture.tiling;
         for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {

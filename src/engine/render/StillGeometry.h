@@ -27,8 +27,10 @@ struct StillGeometry {
 // Metres along X and Z of a cell: about the reach of a room's lamp.
 inline constexpr float kStillCellSize = 6;
 
-// Box, sphere, cylinder and capsule enclose their inside; a plane and a quad have one side only.
+// Box, sphere, cylinder and capsule enclose their inside; a plane and a quad have one side only. A
+// draw's own mesh (a level's merged boxes) is closed.
 bool IsClosed(MeshShape shape);
+bool IsClosed(const MeshDraw& draw);
 
 StillGeometry BuildStillGeometry(const std::vector<const MeshDraw*>& draws, float cellSize = kStillCellSize);
 

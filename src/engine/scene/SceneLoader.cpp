@@ -127,15 +127,28 @@ SceneObject* FindIn(const std::vector<std::unique_ptr<SceneObject>>& roots, std:
 
 }  // namespace
 
-SceneLoader::Result SceneLoader::LoadText(const std::string& text, const std::string& shownName) {
-    Result result;
-    DataReader reader(shownName);
-    json doc;
+bool SceneLoader::ParseJson(const std::string& text, const std::string& shownName, nlohmann::json& doc,
+                            std::string& error) {
     std::string fault;
-    if (!JsonText::Parse(text, doc, fault)) {
-        result.errors.push_back(shownName + ": " + fault);
+    if (JsonText::Parse(text, doc, fault)) return true;
+    error = shownName + ": " + fault;
+    return false;
+}
+
+SceneLoader::Result SceneLoader::LoadText(const std::string& text, const std::string& shownName) {
+    json doc;
+    std::string error;
+    if (!ParseJson(text, shownName, doc, error)) {
+        Result result;
+        result.errors.push_back(error);
         return result;
     }
+    return LoadDocument(doc, shownName);
+}
+
+SceneLoader::Result SceneLoader::LoadDocument(const nlohmann::json& doc, const std::string& shownName) {
+    Result result;
+    DataReader reader(shownName);
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
         result.errors.push_back(shownName + ": (top): expected {\"objects\": [...]}");
         return result;

@@ -1,22 +1,56 @@
 #include "engine/scene/SceneManager.h"
 
+#include <nlohmann/json.hpp>
+#include <set>
+
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
-#include "engine/core/TextFile.h"
+#include "engine/scene/SceneSource.h"
 #include "engine/scene/SetUpCheck.h"
 #include "engine/scene/World.h"
 
 namespace engine {
 namespace {
 
-bool ReadSceneText(const std::string& name, std::string& text, std::string& shown, std::string& error) {
+// The scene's own file, else the first other source that has a file of that name.
+SceneLoader::Result BuildScene(const std::string& name) {
+    SceneLoader::Result result;
+    std::string text, shown, error;
     std::filesystem::path file;
-    if (!SceneLoader::SceneFile(name, file, error)) return false;
-    shown = file.lexically_relative(Assets::Root()).string();
-    std::string fault;
-    if (TextFile::Read(file, text, fault) == TextFile::Outcome::Read) return true;
-    error = shown + ": cannot be read: " + fault;
-    return false;
+    if (SceneLoader::SceneFile(name, file, error)) {
+        if (!Assets::ReadText(file, text, shown, error))
+            result.errors.push_back(error);
+        else
+            result = SceneLoader::LoadText(text, shown);
+        return result;
+    }
+    for (const SceneSource& source : SceneSource::All()) {
+        std::string ignored;
+        if (!Assets::Resolve(source.folder, name, source.extension, file, ignored)) continue;
+        if (!Assets::ReadText(file, text, shown, error)) {
+            result.errors.push_back(error);
+            return result;
+        }
+        nlohmann::json scene;
+        if (!source.translate(text, shown, name, scene, result.errors)) {
+            if (result.errors.empty()) result.errors.push_back(shown + ": cannot be made into a scene");
+            return result;
+        }
+        return SceneLoader::LoadDocument(scene, shown);
+    }
+    result.errors.push_back("Scene \"" + name + "\" cannot be loaded: " + error);
+    return result;
+}
+
+// The scene file as set-up faults name it, from the assets folder: its own, or the first other source's.
+std::string SetUpFile(const std::string& name) {
+    std::filesystem::path file;
+    std::string ignored;
+    if (!SceneLoader::SceneFile(name, file, ignored))
+        for (const SceneSource& source : SceneSource::All())
+            if (Assets::Resolve(source.folder, name, source.extension, file, ignored))
+                return source.folder + "/" + name + source.extension;
+    return "scenes/" + name + ".json";
 }
 }  // namespace
 
@@ -29,21 +63,28 @@ const std::string& SceneManager::ActiveSceneName() const {
 }
 
 SceneLoader::Result SceneManager::Build(const std::string& name) {
-    std::string text, shown, error;
-    if (!ReadSceneText(name, text, shown, error)) {
-        SceneLoader::Result failed;
-        failed.errors.push_back("Scene \"" + name + "\" cannot be loaded: " + error);
-        return failed;
-    }
-    return SceneLoader::LoadText(text, shown);
+    return BuildScene(name);
 }
 
-namespace {
-// The scene file as set-up faults name it, from the assets folder.
-std::string SetUpFile(const std::string& name) {
-    return "scenes/" + name + ".json";
+bool SceneManager::HasScene(const std::string& name, std::string& error) {
+    std::filesystem::path file;
+    if (SceneLoader::SceneFile(name, file, error)) return true;
+    std::string ignored;
+    for (const SceneSource& source : SceneSource::All())
+        if (Assets::Resolve(source.folder, name, source.extension, file, ignored)) return true;
+    return false;
 }
-}  // namespace
+
+std::vector<std::string> SceneManager::SceneNames(std::vector<std::string>& faults) {
+    std::set<std::string> names;
+    auto scenes = Assets::NamesIn("scenes", ".json", faults);
+    names.insert(scenes.begin(), scenes.end());
+    for (const SceneSource& source : SceneSource::All()) {
+        auto more = Assets::NamesIn(source.folder, source.extension, faults);
+        names.insert(more.begin(), more.end());
+    }
+    return {names.begin(), names.end()};
+}
 
 std::vector<std::string> SceneManager::Check(const std::string& name) {
     auto built = Build(name);
@@ -84,13 +125,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::stri
 void SceneManager::Advance(SceneLoadOperation& op) {
     // One stage a frame: read the file, build the objects, then wait to be let in.
     if (op.stage_ == 0) {
-        std::string shown, error;
-        if (!ReadSceneText(op.name_, op.text_, shown, error)) {
-            op.built_.errors.push_back("Scene \"" + op.name_ + "\" cannot be loaded: " + error);
-        } else {
-            op.built_ = SceneLoader::LoadText(op.text_, shown);
-            op.text_.clear();
-        }
+        op.built_ = BuildScene(op.name_);
         op.stage_ = 1;
         op.progress_ = 0.9f;
         return;

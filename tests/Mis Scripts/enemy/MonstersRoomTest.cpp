@@ -27,7 +27,8 @@ nlohmann::json Placed(nlohmann::json object, const std::string& from, const std:
 // The monsters' test room holds copies of the shipped templates: each must stay the template it copies,
 // so that the scenarios try what the levels get.
 TEST(MonstersRoom, ItsMonstersAndScareAreTheTemplatesAsShipped) {
-    nlohmann::json room = Read("scenes/Monstruos.json");
+    nlohmann::json room =
+        Read("../tests/assets/scenes/Monstruos.json");  // a test scene, beside the test room
     ASSERT_TRUE(room.is_object());
     struct Copy {
         const char* name;

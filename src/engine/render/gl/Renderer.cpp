@@ -10,10 +10,12 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/Bounds.h"
+#include "engine/render/CustomMesh.h"
 #include "engine/render/Font.h"
 #include "engine/render/LightSelection.h"
 #include "engine/render/ProceduralTexture.h"
@@ -149,6 +151,7 @@ struct Hash {
     }
     void Add(const MeshDraw& draw) {
         Add(std::size_t(draw.shape));
+        Add(std::size_t(draw.custom ? draw.custom->Id() : 0));
         Add(draw.model);
         const Material& m = draw.material;
         for (int i = 0; i < 4; ++i) Add(m.baseColour[i]);
@@ -183,6 +186,8 @@ struct Renderer::State {
 
     std::array<std::unique_ptr<GpuMesh>, kShapeCount> meshes;
     std::array<Bounds, kShapeCount> shapeBounds;
+    std::unordered_map<std::uint64_t, std::unique_ptr<GpuMesh>> customMeshes;  // by the mesh's id
+    std::vector<std::uint64_t> releasedMeshes;
 
     // The still shapes joined, kept until the set of them changes.
     std::unique_ptr<GpuMesh> stillMesh;
@@ -242,6 +247,26 @@ struct Renderer::State {
     // Null for a shape from bad data, which is then not drawn.
     const GpuMesh* Mesh(MeshShape shape) const {
         return int(shape) >= 0 && int(shape) < kShapeCount ? meshes[int(shape)].get() : nullptr;
+    }
+
+    // The mesh a draw shows: its own when it brings one, else its shape's.
+    const GpuMesh* MeshOf(const MeshDraw& draw) {
+        if (!draw.custom) return Mesh(draw.shape);
+        auto& slot = customMeshes[draw.custom->Id()];
+        if (!slot) slot = std::make_unique<GpuMesh>(draw.custom->Data());
+        return slot.get();
+    }
+    Bounds BoundsOf(const MeshDraw& draw) const {
+        if (!draw.custom) return shapeBounds[int(draw.shape)].Transformed(draw.model);
+        Bounds own;
+        own.Add(draw.custom->Low());
+        own.Add(draw.custom->High());
+        return own.Transformed(draw.model);
+    }
+    // Copies of custom meshes whose holders have all let go are of no more use.
+    void ReleaseDroppedMeshes() {
+        CustomMesh::TakeReleased(releasedMeshes);
+        for (std::uint64_t id : releasedMeshes) customMeshes.erase(id);
     }
 
     void PackLights(const RenderFrame& frame);
@@ -345,6 +370,7 @@ Renderer::~Renderer() = default;
 void Renderer::Draw(const RenderFrame& frame, glm::ivec2 screen) {
     if (screen.x <= 0 || screen.y <= 0) return;
     State& s = *state;
+    s.ReleaseDroppedMeshes();
     s.screen = screen;
     s.shadowSlot = -1;
     if (frame.camera.enabled) {
@@ -458,10 +484,9 @@ void Renderer::DrawShadowMap(const RenderFrame& frame) {
     }
     for (int index : s.movingDraws) {
         const MeshDraw& draw = frame.meshes[index];
-        if (!draw.castsShadows || !seen.MayContain(s.shapeBounds[int(draw.shape)].Transformed(draw.model)))
-            continue;
-        cullBackFaces(IsClosed(draw.shape));
-        const GpuMesh* mesh = s.Mesh(draw.shape);
+        if (!draw.castsShadows || !seen.MayContain(s.BoundsOf(draw))) continue;
+        cullBackFaces(IsClosed(draw));
+        const GpuMesh* mesh = s.MeshOf(draw);
         mesh->Bind();
         glm::mat4 lightModel = lightViewProjection * draw.model;
         glUniformMatrix4fv(s.depthTransform, 1, GL_FALSE, glm::value_ptr(lightModel));
@@ -477,7 +502,7 @@ void Renderer::GatherShapes(const RenderFrame& frame) {
     s.movingDraws.clear();
     for (int i = 0; i < int(frame.meshes.size()); ++i) {
         const MeshDraw& draw = frame.meshes[i];
-        if (!draw.enabled || !s.Mesh(draw.shape)) continue;
+        if (!draw.enabled || !s.MeshOf(draw)) continue;
         if (draw.still)
             s.stillDraws.push_back(&draw);
         else
@@ -508,7 +533,7 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
     for (int i = 0; i < int(s.stillPieces.size()); ++i) consider(i, -1, s.stillPieces[i].bounds);
     for (int index : s.movingDraws) {
         const MeshDraw& draw = frame.meshes[index];
-        consider(-1, index, s.shapeBounds[int(draw.shape)].Transformed(draw.model));
+        consider(-1, index, s.BoundsOf(draw));
     }
     std::sort(s.drawables.begin(), s.drawables.end());
     auto firstFogged =
@@ -560,7 +585,7 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
             s.UseLit(frame, lit);
             used = &lit;
         }
-        const GpuMesh* mesh = piece ? s.stillMesh.get() : s.Mesh(draw->shape);
+        const GpuMesh* mesh = piece ? s.stillMesh.get() : s.MeshOf(*draw);
         if (mesh != boundMesh) mesh->Bind(), boundMesh = mesh;
         GLuint texture = s.ProceduralTexture(material.texture.kind, frame.textureDivisor);
         if (texture != boundTexture) glBindTexture(GL_TEXTURE_2D, texture), boundTexture = texture;
@@ -591,7 +616,7 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
     glUniform4fv(s.flatColour, 1, glm::value_ptr(fog));
     for (auto it = firstFogged; it != s.drawables.end(); ++it) {
         const StillPiece* piece = it->piece >= 0 ? &s.stillPieces[it->piece] : nullptr;
-        const GpuMesh* mesh = piece ? s.stillMesh.get() : s.Mesh(frame.meshes[it->mesh].shape);
+        const GpuMesh* mesh = piece ? s.stillMesh.get() : s.MeshOf(frame.meshes[it->mesh]);
         if (mesh != boundMesh) mesh->Bind(), boundMesh = mesh;
         glm::mat4 transform = piece ? s.viewProjection : s.viewProjection * frame.meshes[it->mesh].model;
         glUniformMatrix4fv(s.flatTransform, 1, GL_FALSE, glm::value_ptr(transform));
