@@ -31,6 +31,7 @@ class CharacterBody : public Collider {
 
     void SyncToPhysics() override;
     void SyncFromPhysics() override {}
+    bool VisitedEachStep() const override { return true; }  // its fields may change at any time
     static void Describe(Describer<CharacterBody>& d);
 
   protected:

@@ -48,6 +48,21 @@ void CapsuleCollider::Shape(ColliderDesc& desc) const {
 
 void Collider::SetMovingBody(RigidBody* body) {
     movingBody_ = body;
+    if (PhysicsSystem* system = PhysicsSystem::Current(); system && id_.IsSet())
+        system->VisitEachStep(*this, VisitedEachStep());
+}
+
+void Collider::OnMoved() {
+    if (moveQueued_ || !id_.IsSet() || VisitedEachStep()) return;
+    if (PhysicsSystem* system = PhysicsSystem::Current()) {
+        moveQueued_ = true;
+        system->Moved(*this);
+    }
+}
+
+void Collider::SyncMove() {
+    moveQueued_ = false;
+    SyncToPhysics();
 }
 
 RigidBody* Collider::AttachedBody() const {
@@ -80,6 +95,7 @@ void Collider::Unregister() {
     system->Physics().RemoveCollider(id_);
     system->Remove(key_);
     id_ = {};
+    moveQueued_ = false;
 }
 
 void Collider::OnEnabled() {

@@ -29,6 +29,10 @@ class Collider : public Component {
     // Before a step: passes on a move of its object. After: takes the pose a falling body was left at.
     virtual void SyncToPhysics();
     virtual void SyncFromPhysics();
+    // Visited every step, rather than only after its object moved.
+    virtual bool VisitedEachStep() const { return movingBody_.Get() != nullptr; }
+    void OnMoved() override;
+    void SyncMove();  // the step's visit of a still collider whose object moved
 
     void OnEnabled() override;
     void OnDisabled() override;
@@ -44,6 +48,7 @@ class Collider : public Component {
     glm::quat syncedRotation_{1, 0, 0, 0};
     std::uint64_t syncedVersion_ = ~std::uint64_t(0);
     Ref<RigidBody> movingBody_;
+    bool moveQueued_ = false;
 };
 
 class BoxCollider : public Collider {

@@ -28,15 +28,29 @@ PhysicsSystem::~PhysicsSystem() = default;
 std::uint64_t PhysicsSystem::Add(Collider& collider) {
     std::uint64_t key = nextKey_++;
     colliders_[key] = &collider;
-    live_.push_back(&collider);
+    collider.Owner().WatchMoves(true);
+    if (collider.VisitedEachStep()) everyStep_.push_back(&collider);
     return key;
 }
 
 void PhysicsSystem::Remove(std::uint64_t key) {
     auto it = colliders_.find(key);
     if (it == colliders_.end()) return;
-    std::erase(live_, it->second.Get());
+    if (Collider* collider = it->second.Get()) {
+        collider->Owner().WatchMoves(false);
+        std::erase(everyStep_, collider);
+        std::erase(moved_, collider);
+    }
     removed_.push_back(key);
+}
+
+void PhysicsSystem::VisitEachStep(Collider& collider, bool each) {
+    std::erase(everyStep_, &collider);
+    if (each) everyStep_.push_back(&collider);
+}
+
+void PhysicsSystem::Moved(Collider& collider) {
+    moved_.push_back(&collider);
 }
 
 Collider* PhysicsSystem::Find(std::uint64_t key) const {
@@ -67,10 +81,12 @@ void PhysicsSystem::Deliver(const PhysicsEvent& e) {
 }
 
 void PhysicsSystem::PhysicsStep(float step) {
-    for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->SyncToPhysics();
+    for (Collider* collider : moved_) collider->SyncMove();
+    moved_.clear();
+    for (std::size_t i = 0; i < everyStep_.size(); ++i) everyStep_[i]->SyncToPhysics();
     // The events are copied out: a handler may add or remove colliders, which the next step reports.
     events_ = physics_.Step(step);
-    for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->SyncFromPhysics();
+    for (std::size_t i = 0; i < everyStep_.size(); ++i) everyStep_[i]->SyncFromPhysics();
     auto forget = std::move(removed_);
     removed_.clear();
     for (const PhysicsEvent& e : events_) Deliver(e);

@@ -87,6 +87,7 @@ struct Fog {
 };
 
 // Off: no shadow map. Low: one 1024 map with hard-ish edges. High: one 2048 map with softened edges.
+// A spot light's map is half as wide.
 enum class ShadowQuality { Off, Low, High };
 
 struct RenderCamera {

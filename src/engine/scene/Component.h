@@ -47,6 +47,8 @@ class Component : public Object, public RoutineOwner {
     virtual void OnContactLeft(const Ref<Collider>& /*other*/) {}
     virtual void OnDisabled() {}
     virtual void OnDestroyed() {}
+    // The object's world pose may have changed; only told on objects that watch their moves.
+    virtual void OnMoved() {}
 
     // Timed routines belong to their component: they end when its scene object is switched off or
     // destroyed.

@@ -79,6 +79,7 @@ void SceneObject::MarkTransformDirty() {
     if (worldDirty_) return;
     worldDirty_ = true;
     transformVersion_ = ++transformChanges_;
+    for (std::size_t i = 0; moveWatchers_ > 0 && i < components_.size(); ++i) components_[i]->OnMoved();
     for (auto& child : children_) child->MarkTransformDirty();
 }
 

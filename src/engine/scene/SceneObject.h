@@ -62,6 +62,9 @@ class SceneObject : public Object {
     // Grows whenever the world pose may have changed (this object or one above it moved), so a
     // follower can tell in one compare whether to look again.
     std::uint64_t TransformVersion() const { return transformVersion_; }
+    // While watched, each change of the world pose tells the components (OnMoved), so a follower
+    // hears of moves instead of looking at every object it follows.
+    void WatchMoves(bool watch) { moveWatchers_ += watch ? 1 : -1; }
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
     glm::vec3 TransformDirection(const glm::vec3& local) const;
@@ -127,6 +130,7 @@ class SceneObject : public Object {
     mutable glm::mat4 world_{1.0f};
     mutable bool worldDirty_ = true;
     std::uint64_t transformVersion_ = 0;
+    int moveWatchers_ = 0;
     static inline std::uint64_t transformChanges_ = 0;
     SceneObject* parent_ = nullptr;
     Scene* scene_ = nullptr;  // roots only

@@ -77,6 +77,37 @@ TEST_F(PhysicsScene, CastsNameTheColliderAndItsObject) {
     EXPECT_NEAR(hit.distance, 7.9f, 1e-3);
 }
 
+// Still colliders are visited only when told of a move, so every way a pose changes must reach them.
+TEST_F(PhysicsScene, StillCollidersFollowMovesOfTheirObjectsAndOfObjectsAbove) {
+    SceneObject* frame = world.CreateObject("Frame");
+    SceneObject* wall = Box("Wall", {0, 1, 5}, {4, 2, 0.2f});
+    wall->SetParent(frame);
+    auto wallAt = [&](float distance) {
+        Steps(1);
+        PhysicsHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, &hit, 20));
+        EXPECT_EQ(&hit.collider->Owner(), wall);
+        EXPECT_NEAR(hit.distance, distance, 1e-3);
+    };
+    wallAt(4.9f);
+    frame->SetPosition({0, 0, 2});  // the parent moves: the wall with it
+    wallAt(6.9f);
+    frame->SetPosition({0, 0, 3});  // twice between steps, nothing reading the pose in between
+    frame->SetPosition({0, 0, 4});
+    wallAt(8.9f);
+    auto* box = wall->GetComponent<BoxCollider>();
+    box->SetEnabled(false);
+    wall->SetPosition({0, 1, 6});  // moved while switched off, then a trigger flip makes it anew
+    box->SetEnabled(true);
+    wallAt(5.9f);
+    box->isTrigger = true;
+    box->Rebuild();
+    box->isTrigger = false;
+    box->Rebuild();
+    wall->SetPosition({0, 1, 7});
+    wallAt(6.9f);
+}
+
 TEST_F(PhysicsScene, CharacterBodyWalksSixUnitsInASecondAndKeepsWhereItIsPut) {
     Box("Floor", {0, -0.5f, 0}, {40, 1, 40});
     SceneObject* player = world.CreateObject("Player");

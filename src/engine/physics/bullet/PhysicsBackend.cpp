@@ -109,7 +109,7 @@ PhysicsBackend::PhysicsBackend() {
 PhysicsBackend::~PhysicsBackend() {
     characters.clear();
     for (ColliderSlot& slot : slots)
-        if (slot.InWorld()) world.removeCollisionObject(slot.object.get());
+        if (slot.InWorld()) Unlink(*slot.object);
 }
 
 ColliderSlot* PhysicsBackend::Find(ColliderId id) {
@@ -177,9 +177,20 @@ void PhysicsBackend::AddToWorld(ColliderSlot& slot) {
     btCollisionObject* object = slot.object.get();
     if (btRigidBody* body = slot.Body()) {
         world.addRigidBody(body);
+    } else if (slot.kind == BodyKind::Static) {
+        // A still collider lives in the broadphase alone: contacts, casts and overlaps find it there,
+        // and the step's passes over the world's objects never meet it.
+        btVector3 aabbMin, aabbMax;
+        object->getCollisionShape()->getAabb(object->getWorldTransform(), aabbMin, aabbMax);
+        object->setBroadphaseHandle(broadphase.createProxy(
+            aabbMin, aabbMax, object->getCollisionShape()->getShapeType(), object,
+            btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter,
+            &dispatcher));
+        object->forceActivationState(ISLAND_SLEEPING);
+        object->setIslandTag(-1);
+        object->setCompanionId(-2);
     } else {
         world.addCollisionObject(object);
-        if (slot.kind == BodyKind::Static) object->forceActivationState(ISLAND_SLEEPING);
     }
 }
 
@@ -188,8 +199,19 @@ void PhysicsBackend::RemoveFromWorld(ColliderSlot& slot) {
     btCollisionObject* object = slot.object.get();
     btVector3 aabbMin, aabbMax;
     object->getCollisionShape()->getAabb(object->getWorldTransform(), aabbMin, aabbMax);
-    world.removeCollisionObject(object);
+    Unlink(*object);
     WakeBodiesIn(aabbMin, aabbMax);
+}
+
+void PhysicsBackend::Unlink(btCollisionObject& object) {
+    if (object.getWorldArrayIndex() >= 0) {
+        world.removeCollisionObject(&object);
+        return;
+    }
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();  // a still collider: in the broadphase only
+    broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+    broadphase.destroyProxy(proxy, &dispatcher);
+    object.setBroadphaseHandle(nullptr);
 }
 
 void PhysicsBackend::Reenter(ColliderSlot& slot) {

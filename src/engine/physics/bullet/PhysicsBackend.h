@@ -140,6 +140,7 @@ struct PhysicsBackend {
     // Bullet forgets its pairs and asks the filter again.
     void AddToWorld(ColliderSlot& slot);
     void RemoveFromWorld(ColliderSlot& slot);
+    void Unlink(btCollisionObject& object);  // out of the world without waking what it touched
     // Out of the world and back after a change to what decides its pairs or its motion, its body's
     // mass, gravity and sleeping put in line with the slot on the way.
     void Reenter(ColliderSlot& slot);

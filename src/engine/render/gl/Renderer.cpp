@@ -414,7 +414,10 @@ void Renderer::DrawShadowMap(const RenderFrame& frame) {
     }
     if (slot < 0) return;
     const RenderLight& light = frame.lights[s.chosenLights[slot]];
-    const int size = frame.shadows == ShadowQuality::High ? 2048 : 1024;
+    // A spot's cone spans about the screen's height, where a sun's map covers tens of metres: half the
+    // texels across give the spot edges as fine as the screen shows, at a quarter of the drawing.
+    const int size =
+        (frame.shadows == ShadowQuality::High ? 2048 : 1024) / (light.type == LightType::Spot ? 2 : 1);
     const glm::vec3 direction = glm::normalize(light.direction);
     const glm::vec3 up = std::abs(direction.y) > 0.99f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
     glm::mat4 lightViewProjection;
