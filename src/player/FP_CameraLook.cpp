@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
+#include "menu/PlayerPreferences.h"
 #include "player/FP_Controller.h"
 #include "player/FP_Footsteps.h"
 #include "player/Rotations.h"
@@ -24,6 +25,8 @@ namespace {
 
 // The turn toward a monster is over once the body faces it to within this many degrees.
 constexpr float kFacingDegrees = 1;
+// How quickly the smoothed look follows its input, per second, at no smoothing and at the most.
+constexpr float kSharpestFollow = 60, kSmoothestFollow = 5;
 
 // A value that a scene set outside the range its tuning allows is brought into it.
 void KeepInRange(float& value, float low, float high, const char* name, const SceneObject& owner) {
@@ -61,6 +64,8 @@ void FP_CameraLook::Describe(Describer<FP_CameraLook>& d) {
         .Field("estoyMuerto", &FP_CameraLook::estoyMuerto)
         .Field("sceneLight", &FP_CameraLook::sceneLight)
         .Field("caeSonido", &FP_CameraLook::caeSonido)
+        .Field("lookAxisScale", &FP_CameraLook::lookAxisScale)
+        .Field("invertLook", &FP_CameraLook::invertLook)
         .Field("lookAt", &FP_CameraLook::lookAt)
         .Field("sensitivity", &FP_CameraLook::sensitivity)
         .Field("InputX", &FP_CameraLook::InputX)
@@ -136,7 +141,20 @@ void FP_CameraLook::OnStarted() {
     audioSource = GetComponent<SoundEmitter>();
     if (!audioSource) audioSource = owner.AddComponent<SoundEmitter>();
     prevPosition = owner.Position();
-    LookSensitivity = StoredSettings::GetFloat("MouseSensivity", LookSensitivity);
+    LookSensitivity = StoredSettings::GetFloat(PlayerPreferences::kLookSensitivity, LookSensitivity);
+    TakePlayerPreferences();
+}
+
+void FP_CameraLook::TakePlayerPreferences() {
+    lookAxisScale = {PlayerPreferences::SensitivityX(), PlayerPreferences::SensitivityY()};
+    invertLook = PlayerPreferences::InvertedLook();
+    // Smoothing 0 follows the input at once; 1 eases in over about a fifth of a second.
+    if (StoredSettings::HasKey(PlayerPreferences::kSmoothing))
+        Smooth = kSmoothestFollow + (1 - std::clamp(PlayerPreferences::Smoothing(), 0.0f, 1.0f)) *
+                                        (kSharpestFollow - kSmoothestFollow);
+    if (!PlayerPreferences::CameraEffects())
+        headBob.BobHeight = headBob.BobSwayAngle = headBob.BobSideMovement = headBob.jumpLandMove =
+            headBob.jumpLandTilt = 0;
 }
 
 void FP_CameraLook::OnFrame() {
@@ -155,6 +173,8 @@ void FP_CameraLook::Look() {
         InputX = Input::GetAxis("Mouse X") * 10;
         InputY = Input::GetAxis("Mouse Y") * 10;
     }
+    InputX *= lookAxisScale.x;
+    InputY *= invertLook ? -lookAxisScale.y : lookAxisScale.y;
     sensitivity = playerInput && playerInput->Shoot() ? ShootSensitivity : LookSensitivity;
 
     CharacterBody* body = playerController ? playerController->controller.Get() : nullptr;

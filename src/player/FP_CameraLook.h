@@ -50,6 +50,9 @@ class FP_CameraLook : public engine::Component {
     bool estoyMuerto = false;               // dead for the rest of the level
     engine::Ref<engine::Light> sceneLight;  // switched on at start in the level "Escena2"
     std::shared_ptr<const engine::SoundClip> caeSonido;
+    // The player's settings, taken at start: turning speed by axis, and up for down.
+    glm::vec2 lookAxisScale{1, 1};
+    bool invertLook = false;
 
     // A monster came into view: the look stops while the body turns toward it.
     void TurnTowardsEnemy(glm::vec3 enemyPosition);
@@ -72,6 +75,7 @@ class FP_CameraLook : public engine::Component {
     engine::Routine Cae();
     engine::Routine TurnUntilFacing();
     void RequestGameOver();
+    void TakePlayerPreferences();
     void Look();
     void BobHead(float dt);
 

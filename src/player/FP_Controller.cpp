@@ -161,15 +161,17 @@ void FP_Controller::GroundStep(float dt) {
     grounded = body.Move(moveDirection * dt).below;
 }
 
-// In the air the body keeps the speed it left the ground with and sinks by gravity x dt each step;
-// with air control the stick steers it, without it carries on the way it was going.
+// In the air the body keeps the speed it left the ground with. With air control the stick steers it
+// and it sinks by gravity x dt each step; without, it falls as a thrown thing does: its horizontal
+// speed kept and its fall quickening by gravity x dt every step, so a pit takes the moment it looks.
 void FP_Controller::AirStep(float dt) {
     glm::vec3 move;
     if (airControl) {
         glm::vec3 d = Owner().TransformDirection(MoveInput());
         move = {d.x * speed * dt, (d.y * speed - gravity * dt) * dt, d.z * speed * dt};
     } else {
-        move = {moveDirection.x * dt, -gravity * dt * dt, moveDirection.z * dt};
+        moveDirection.y -= gravity * dt;
+        move = moveDirection * dt;
     }
     grounded = controller->Move(move).below;
     // A landing starts the count of grounded steps that the next jump waits for.

@@ -6,6 +6,7 @@
 #include "engine/audio/SoundListener.h"
 #include "engine/ui/UIGraphic.h"
 #include "fade/FadeController.h"
+#include "fade/FadeControllerDEMO2.h"
 #include "state/GameManager.h"
 
 using namespace engine;
@@ -39,7 +40,7 @@ TEST_F(GameFlowTest, MenuToGameOverAndBackWithAnAd) {
     ASSERT_TRUE(AdsManager::Instance && AdsManager::Instance->interstitialAd);
     SoundListener::SetVolume(0.8f);
 
-    Press("/Canvas/GameOverButton");
+    world.FindFirst<FadeControllerDEMO2>()->FadeAndLoadScene("GameOver");
     RunFor(1);
     EXPECT_GT(Alpha(), 0.2f);  // fading out over the menu, in the menu's 3 seconds
     EXPECT_EQ(scenes.ActiveSceneName(), "Menu");

@@ -326,3 +326,43 @@ TEST_F(CameraLook, ALookAloneOnAnObjectGetsASoundEmitterAndSaysWhatItLacks) {
 }
 
 }  // namespace
+
+namespace {
+
+// The player's look settings from the menu, stored before the level starts.
+struct PlayerLookSettings : PlayerLevel {
+    PlayerLookSettings() {
+        StoredSettings::SetFloat("XSensitivity", 2);
+        StoredSettings::SetFloat("YSensitivity", 0.5f);
+        StoredSettings::SetInt("Inverted", 1);
+        StoredSettings::SetFloat("MouseSmoothing", 0);
+        StoredSettings::SetInt("CameraEffects", 0);
+        Frames(1);
+        Land();
+    }
+};
+
+TEST_F(PlayerLookSettings, InvertedLookAxisSpeedsSmoothingAndSwayReachTheCameraOnTouchAndMouse) {
+    EXPECT_EQ(look->Smooth, 60);
+    EXPECT_EQ(look->headBob.BobHeight, 0);
+    EXPECT_EQ(look->headBob.BobSwayAngle, 0);
+    float yaw = Yaw();
+    glm::vec2 at{900, 400};
+    events.PointerDown(kLookFinger, at);
+    Frames(1);
+    events.PointerMove(kLookFinger, at + glm::vec2(50, 30));
+    Frames(30);
+    events.PointerUp(kLookFinger, at + glm::vec2(50, 30));
+    Frames(1);
+    EXPECT_NEAR(TurnedSince(yaw), 20, 1e-3);  // twice the turn
+    EXPECT_NEAR(look->rotationY, -3, 1e-3);   // half the pitch, up for down
+
+    player->GetComponent<FP_Input>()->UseMobileInput = false;
+    yaw = Yaw();
+    input.MouseMove({1, -4});
+    Frames(30);
+    EXPECT_NEAR(TurnedSince(yaw), 4, 1e-3);
+    EXPECT_NEAR(look->rotationY, 1, 1e-3);  // a mouse moved down raises the inverted view
+}
+
+}  // namespace

@@ -270,17 +270,43 @@ TEST_F(CharacterMotion, ATiltedBodyIsLevelledUnlessTheCameraTurnsIt) {
     EXPECT_NEAR(glm::length(player->Up() - tilted), 0, 1e-4);
 }
 
-TEST_F(CharacterMotion, WithoutAirControlTheBodyFallsOnTheWayItWas) {
+TEST_F(CharacterMotion, WithoutAirControlTheBodyFallsAsAThrownThingDoes) {
     motion->airControl = false;
     Box("Ledge", {0, 2.5f, 20}, {4, 1, 4});  // its top 3 above the floor
     player->SetPosition({0, 4.1f, 19});
     Land();
     HoldStick({0, kStickReach});
     while (motion->IsGrounded()) Steps(1);  // walked off its far edge
-    LetGoOfStick();
-    glm::vec3 move = StepMove();
-    EXPECT_NEAR(move.z, 6 * kStep, 1e-4);
-    EXPECT_NEAR(move.y, -20 * kStep * kStep, 1e-5);
+    // The speed it left with is kept; the fall quickens by gravity x dt a step.
+    glm::vec3 first = StepMove();
+    EXPECT_NEAR(first.z, 6 * kStep, 1e-4);
+    glm::vec3 second = StepMove();
+    EXPECT_NEAR(second.z, 6 * kStep, 1e-4);
+    EXPECT_NEAR(second.y - first.y, -20 * kStep * kStep, 1e-5);
+    // Three metres down, once clear of the edge, take the half second they look like, not seconds of
+    // drifting.
+    int steps = 0;
+    while (player->Position().y > 3.9f && steps < 500) Steps(1), ++steps;
+    steps = 0;
+    while (!motion->IsGrounded() && steps < 500) Steps(1), ++steps;
+    EXPECT_LT(steps * kStep, 0.7f);
+    EXPECT_NEAR(player->Position().y, 1.1f, 0.1f);
+}
+
+TEST_F(CharacterMotion, WithoutAirControlAJumpRisesAndComesDownOnAnArc) {
+    motion->airControl = false;
+    HoldButton("/Controls/Jump");
+    Steps(1);  // the press reaches the motion after this frame's physics tick
+    float start = player->Position().y;
+    Steps(1);
+    LetGoOfButton("/Controls/Jump");
+    ASSERT_FALSE(motion->IsGrounded());
+    float top = start;
+    int steps = 0;
+    while (!motion->IsGrounded() && steps < 500) Steps(1), ++steps, top = std::max(top, player->Position().y);
+    // Jump force 8 against gravity 20: up for 0.4 s, about 1.6 m high, down again in as long.
+    EXPECT_NEAR(top - start, 1.6f, 0.15f);
+    EXPECT_NEAR(steps * kStep, 0.8f, 0.1f);
 }
 
 }  // namespace

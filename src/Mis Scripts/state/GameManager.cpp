@@ -10,10 +10,6 @@
 
 using engine::Log;
 
-namespace {
-constexpr const char* kPointsKey = "PlayerPoints";
-}
-
 ENGINE_REGISTER_COMPONENT(GameManager)
 
 void GameManager::Describe(engine::Describer<GameManager>& d) {
@@ -75,8 +71,12 @@ void GameManager::ResetPoints() {
 }
 
 void GameManager::SavePlayerPoints() {
-    engine::StoredSettings::SetInt(kPointsKey, playerPoints);
+    StorePlayerPoints();
     engine::StoredSettings::Flush();
+}
+
+void GameManager::StorePlayerPoints() {
+    engine::StoredSettings::SetInt(kPointsKey, playerPoints);
 }
 
 void GameManager::LoadPlayerPoints() {

@@ -12,6 +12,7 @@ class GameManager : public engine::Component {
     ENGINE_COMPONENT(GameManager)
   public:
     static inline engine::Ref<GameManager> Instance;
+    static constexpr const char* kPointsKey = "PlayerPoints";
 
     std::string selectedDifficulty;
     int playerPoints = 0;
@@ -26,6 +27,9 @@ class GameManager : public engine::Component {
     void AddPointsForWin();
     void ResetPoints();
     void SavePlayerPoints();
+    // Writes the points into stored settings without saving them, for a caller that saves them
+    // together with its own values in one write.
+    void StorePlayerPoints();
     void LoadPlayerPoints();
 
     void OnCreated() override;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <vector>
 
 #include "engine/ads/AdDelivery.h"
 #include "engine/ads/AdProvider.h"
@@ -107,7 +108,9 @@ int Application::Run() {
         return 2;
     }
     if (options_.headless) {
-        platform_ = std::make_unique<HeadlessPlatform>();
+        platform_ = options_.windowSize ? std::make_unique<HeadlessPlatform>(options_.windowSize->first,
+                                                                             options_.windowSize->second)
+                                        : std::make_unique<HeadlessPlatform>();
     } else if (!(platform_ = Platform::MakeWindowed(options_, error))) {
         err_ << "tocadiscos: cannot open a window: " << error << ".\n"
              << "To run without a window: tocadiscos --headless (with --script FILE to drive the game).\n";
@@ -147,27 +150,38 @@ int Application::Run() {
 }
 
 bool Application::FindAssets(std::string& error) const {
-    fs::path folder;
+    std::string named;
     std::string namedBy;
     if (!options_.assets.empty()) {
-        folder = options_.assets;
+        named = options_.assets.string();
         namedBy = "--assets";
     } else if (const char* fromEnvironment = std::getenv("TOCADISCOS_ASSETS");
                fromEnvironment && *fromEnvironment) {
-        folder = fromEnvironment;
+        named = fromEnvironment;
         namedBy = "TOCADISCOS_ASSETS";
-    } else {
+    }
+    if (namedBy.empty()) {
         std::error_code ec;
         fs::path besideProgram = fs::read_symlink("/proc/self/exe", ec).parent_path() / ".." / "assets";
-        folder =
-            !ec && fs::is_directory(besideProgram, ec) ? besideProgram : fs::path(TOCADISCOS_SOURCE_ASSETS);
+        Assets::SetRoot(!ec && fs::is_directory(besideProgram, ec) ? besideProgram
+                                                                   : fs::path(TOCADISCOS_SOURCE_ASSETS));
+        return true;
     }
-    std::error_code ec;
-    if (!namedBy.empty() && !fs::is_directory(folder, ec)) {
-        error = "the assets folder " + folder.string() + " (from " + namedBy + ") is not a folder";
-        return false;
+    // Several folders are separated by ':' and searched in order (test data before the game's own).
+    std::vector<fs::path> folders;
+    for (std::size_t start = 0; start <= named.size();) {
+        std::size_t end = named.find(':', start);
+        if (end == std::string::npos) end = named.size();
+        fs::path folder = named.substr(start, end - start);
+        std::error_code ec;
+        if (folder.empty() || !fs::is_directory(folder, ec)) {
+            error = "the assets folder " + folder.string() + " (from " + namedBy + ") is not a folder";
+            return false;
+        }
+        folders.push_back(folder);
+        start = end + 1;
     }
-    Assets::SetRoot(folder);
+    Assets::SetRoots(folders);
     return true;
 }
 

@@ -10,6 +10,8 @@
 namespace engine {
 namespace {
 constexpr float kMaxFps = 1000;
+// Wide enough for a phone held upright, small enough for any texture a driver accepts.
+constexpr int kMinWindowSide = 64, kMaxWindowSide = 8192;
 
 struct Flag {
     const char* name;
@@ -26,6 +28,16 @@ bool ParseSeed(const std::string& text, std::uint32_t& seed) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
     return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
+
+// "1280x720" (an upper-case X too), each side within the limits.
+bool ParseWindowSize(const std::string& text, std::pair<int, int>& size) {
+    const char* end = text.data() + text.size();
+    auto [afterWidth, ec] = std::from_chars(text.data(), end, size.first);
+    if (ec != std::errc() || afterWidth == end || (*afterWidth != 'x' && *afterWidth != 'X')) return false;
+    auto [afterHeight, ec2] = std::from_chars(afterWidth + 1, end, size.second);
+    auto within = [](int side) { return side >= kMinWindowSide && side <= kMaxWindowSide; };
+    return ec2 == std::errc() && afterHeight == end && within(size.first) && within(size.second);
+}
 }  // namespace
 
 std::string CommandLine::Usage() {
@@ -36,6 +48,7 @@ std::string CommandLine::Usage() {
            "  --data-dir DIR    keep stored settings and last-run.log in DIR\n"
            "  --script FILE     run the driver commands of FILE (- reads standard input)\n"
            "  --fps N           frames of 1/N seconds (headless default: 60)\n"
+           "  --window-size WxH the window's size in pixels, also the headless screen (default 1280x720)\n"
            "  --check-assets    build every scene and template, list their faults, and exit\n"
            "  --ad-unit ID      the advertisement unit (else $TOCADISCOS_AD_UNIT)\n"
            "  --assets DIR      the assets folder (else $TOCADISCOS_ASSETS, else next to the program)\n"
@@ -100,6 +113,16 @@ bool CommandLine::Parse(std::span<const std::string> args, GameOptions& options,
                                value + "\"",
                        false;
             options.fps = fps;
+        } else if (option == "--window-size") {
+            if (!take("a size such as 1280x720")) return false;
+            std::pair<int, int> size;
+            if (!ParseWindowSize(value, size))
+                return error =
+                           "--window-size needs a width and height in pixels from 64 to 8192, such as "
+                           "1280x720, not \"" +
+                           value + "\"",
+                       false;
+            options.windowSize = size;
         } else if (option == "--ad-unit") {
             if (!take("an ad unit id")) return false;
             options.adUnit = value;

@@ -7,7 +7,7 @@
 namespace engine {
 
 // tocadiscos [--headless] [--scene NAME] [--seed N] [--data-dir DIR] [--script FILE|-] [--fps N]
-//            [--check-assets] [--ad-unit ID] [--assets DIR] [--help] [--version]
+//            [--window-size WxH] [--check-assets] [--ad-unit ID] [--assets DIR] [--help] [--version]
 // A value follows its option as the next argument or after "=" (--seed=3).
 class CommandLine {
   public:

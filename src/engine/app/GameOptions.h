@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -14,6 +15,8 @@ struct GameOptions {
     std::filesystem::path dataDir;  // empty: the player's data folder
     std::string script;             // a file, "-" for standard input, empty for none
     std::optional<float> fps;       // fixed frames per second
+    // --window-size WxH: the window's size in pixels, and the screen of a headless run (1280 x 720).
+    std::optional<std::pair<int, int>> windowSize;
     bool checkAssets = false;
     std::string adUnit;            // --ad-unit, else $TOCADISCOS_AD_UNIT, else empty
     std::filesystem::path assets;  // empty: found as the application starts

@@ -4,8 +4,8 @@
 
 namespace engine {
 
-HeadlessPlatform::HeadlessPlatform() {
-    Screen::SetSize(1280, 720);
+HeadlessPlatform::HeadlessPlatform(int width, int height) {
+    Screen::SetSize(width, height);
 }
 
 bool HeadlessPlatform::Screenshot(const std::filesystem::path&, std::string& error) {

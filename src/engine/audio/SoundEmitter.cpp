@@ -1,6 +1,8 @@
 #include "engine/audio/SoundEmitter.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoundCaptions.h"
+#include "engine/audio/SoundChannels.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
@@ -14,6 +16,8 @@ void SoundEmitter::Describe(Describer<SoundEmitter>& d) {
         .Field("loop", &SoundEmitter::loop)
         .Field("playOnEnable", &SoundEmitter::playOnEnable)
         .Field("positional", &SoundEmitter::positional)
+        .Field("music", &SoundEmitter::music)
+        .Field("caption", &SoundEmitter::caption)
         .Operation("Play", &SoundEmitter::Play)
         .Operation("Stop", &SoundEmitter::Stop)
         .Operation("IsPlaying", &SoundEmitter::IsPlaying)
@@ -37,7 +41,8 @@ void SoundEmitter::Sync() {
     if (!audio || !voice_) return;
     SoundDevice& device = audio->Device();
     if (voiceClip_ != clip) device.SetClip(voice_, voiceClip_ = clip);
-    if (voiceVolume_ != volume) device.SetVolume(voice_, voiceVolume_ = volume);
+    float heard = volume * (music ? SoundChannels::Music() : SoundChannels::Effects());
+    if (voiceVolume_ != heard) device.SetVolume(voice_, voiceVolume_ = heard);
     if (voicePitch_ != pitch) device.SetPitch(voice_, voicePitch_ = pitch);
     if (voiceLoop_ != loop) device.SetLoop(voice_, voiceLoop_ = loop);
     if (voicePositional_ != positional) device.SetPositional(voice_, voicePositional_ = positional);
@@ -47,6 +52,7 @@ void SoundEmitter::Sync() {
 void SoundEmitter::Play() {
     if (!IsActiveAndEnabled() || !clip || !EnsureVoice()) return;
     AudioSystem::Current()->Device().Play(voice_);
+    SoundCaptions::Announce(caption);
 }
 
 void SoundEmitter::PlayOneShot(std::shared_ptr<const SoundClip> oneShot) {
@@ -56,6 +62,7 @@ void SoundEmitter::PlayOneShot(std::shared_ptr<const SoundClip> oneShot) {
 void SoundEmitter::PlayOneShot(std::shared_ptr<const SoundClip> oneShot, float volumeScale) {
     if (!IsActiveAndEnabled() || !oneShot || !EnsureVoice()) return;
     AudioSystem::Current()->Device().PlayOneShot(voice_, std::move(oneShot), volumeScale);
+    SoundCaptions::Announce(caption);
 }
 
 void SoundEmitter::Stop() {

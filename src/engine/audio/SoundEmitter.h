@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engine/audio/SoundClip.h"
 #include "engine/audio/SoundVoice.h"
@@ -11,7 +12,8 @@ namespace engine {
 // A source of sound on a scene object: plays its clip from the start, or one-shots over it. Flat
 // sounds are heard the same everywhere; positional ones from where the object is. A played clip
 // counts as playing for its length (divided by the pitch) in unscaled time, also in headless runs.
-// Switching the emitter or its object off stops it.
+// Switching the emitter or its object off stops it. It is heard at its volume times the player's music
+// or effects volume, and a caption, when it has one, is announced each time it plays.
 class SoundEmitter : public Component {
     ENGINE_COMPONENT(SoundEmitter)
   public:
@@ -21,6 +23,8 @@ class SoundEmitter : public Component {
     bool loop = false;
     bool playOnEnable = false;
     bool positional = false;
+    bool music = false;   // on the music volume; else on the effects volume
+    std::string caption;  // the words shown for it while captions are on ("[a door creaks]")
 
     void Play();
     void PlayOneShot(std::shared_ptr<const SoundClip> oneShot);

@@ -4,10 +4,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
-// The game's data folder (assets/) and a cache of what has been loaded from it. An asset type names
+// The game's data folders (assets/, and before it any folder of test data) and a cache of what has
+// been loaded from them. An asset is looked for in each folder in turn. An asset type names
 // its folder and file extension and knows how to load itself:
 //   static constexpr const char* kAssetFolder = "sounds";
 //   static constexpr const char* kAssetExtension = ".json";
@@ -16,7 +18,15 @@ namespace engine {
 class Assets {
   public:
     static void SetRoot(const std::filesystem::path& root);
+    static void SetRoots(const std::vector<std::filesystem::path>& roots);
+    // The first folder searched; the others are searched after it in order.
     static const std::filesystem::path& Root();
+    static const std::vector<std::filesystem::path>& Roots();
+    // The folder of `file` among the roots, for naming it in messages (empty when none holds it).
+    static std::filesystem::path RootOf(const std::filesystem::path& file);
+    // The whole text of an asset's file, and its name as messages show it (relative to its folder).
+    static bool ReadText(const std::filesystem::path& file, std::string& text, std::string& shown,
+                         std::string& error);
     // The file of an asset by name, refusing names that would leave the assets folder.
     static bool Resolve(std::string_view folder, std::string_view name, std::string_view extension,
                         std::filesystem::path& file, std::string& error);

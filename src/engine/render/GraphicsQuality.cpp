@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -37,7 +38,7 @@ Handlers& TheHandlers() {
 
 GraphicsQuality::Settings GraphicsQuality::Defaults() {
     const Level& level = kLevels[kDefaultLevel];
-    return {level.shadows, level.shadowDistance, level.textureDivisor, true, false, kDefaultLevel};
+    return {level.shadows, level.shadowDistance, level.textureDivisor, true, false, kDefaultLevel, 1};
 }
 
 GraphicsQuality::Settings GraphicsQuality::settings_ = GraphicsQuality::Defaults();
@@ -46,7 +47,7 @@ void GraphicsQuality::Change(const Settings& next) {
     const Settings& was = settings_;
     bool changed = next.shadows != was.shadows || next.shadowDistance != was.shadowDistance ||
                    next.textureDivisor != was.textureDivisor || next.vsync != was.vsync ||
-                   next.fullScreen != was.fullScreen;
+                   next.fullScreen != was.fullScreen || next.brightness != was.brightness;
     settings_ = next;
     if (!changed) return;
     // A copy: a handler may add or remove handlers.
@@ -90,6 +91,12 @@ void GraphicsQuality::SetFullScreen(bool on) {
     Change(next);
 }
 
+void GraphicsQuality::SetBrightness(float brightness) {
+    Settings next = settings_;
+    next.brightness = std::isfinite(brightness) ? std::clamp(brightness, kMinBrightness, kMaxBrightness) : 1;
+    Change(next);
+}
+
 void GraphicsQuality::SetQualityLevel(int level) {
     int clamped = std::clamp(level, 0, LevelCount() - 1);
     if (clamped != level)
@@ -126,6 +133,7 @@ void GraphicsQuality::ApplyTo(RenderFrame& frame) {
     frame.shadows = settings_.shadows;
     frame.shadowDistance = settings_.shadowDistance;
     frame.textureDivisor = settings_.textureDivisor;
+    frame.brightness = settings_.brightness;
 }
 
 void GraphicsQuality::Reset() {

@@ -24,6 +24,11 @@ class GraphicsQuality {
     static void SetVSync(bool on);
     static bool FullScreen() { return settings_.fullScreen; }
     static void SetFullScreen(bool on);
+    // How bright the world is lit, for the player's screen and room: 1 as the scenes are made,
+    // held within kMinBrightness..kMaxBrightness.
+    static constexpr float kMinBrightness = 0.5f, kMaxBrightness = 3;
+    static float Brightness() { return settings_.brightness; }
+    static void SetBrightness(float brightness);
 
     // Shadows and textures together, from 0 (cheapest) to LevelCount() - 1; the window's settings
     // are left as they are. A level out of range takes the nearest one, with a warning.
@@ -47,6 +52,7 @@ class GraphicsQuality {
         int textureDivisor;
         bool vsync, fullScreen;
         int level;
+        float brightness;
     };
     static Settings Defaults();
     static void Change(const Settings& next);

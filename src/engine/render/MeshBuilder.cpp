@@ -1,5 +1,7 @@
 #include "engine/render/MeshBuilder.h"
 
+#include "engine/render/EyePairMesh.h"
+
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
@@ -149,6 +151,8 @@ MeshData BuildMesh(MeshShape shape) {
             AddFace(mesh, {-0.5f, -0.5f, 0}, {1, 0, 0}, {0, 1, 0});
             return mesh;
         }
+        case MeshShape::EyePair:
+            return BuildEyePair();
     }
     return {};
 }

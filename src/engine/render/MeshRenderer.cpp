@@ -56,7 +56,9 @@ const std::vector<MeshRenderer*>& MeshRenderer::All() {
 
 void MeshRenderer::FillDraw(MeshDraw& draw) const {
     draw.shape = shape;
-    draw.model = shape == MeshShape::Quad ? Owner().WorldMatrix() * kQuadTurn : Owner().WorldMatrix();
+    draw.custom = customMesh_.get();
+    draw.model =
+        shape == MeshShape::Quad && !customMesh_ ? Owner().WorldMatrix() * kQuadTurn : Owner().WorldMatrix();
     draw.material.baseColour = baseColour;
     draw.material.emissionColour = emissionColour;
     draw.material.emission = emission;

@@ -2,9 +2,11 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
 #include <string_view>
 #include <vector>
 
+#include "engine/render/CustomMesh.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/NamedEnumField.h"
@@ -15,12 +17,13 @@ namespace engine {
 // How scene files and the driver name the values.
 template <>
 struct EnumNames<MeshShape> {
-    static constexpr std::array<std::string_view, 6> names{"Box",     "Sphere", "Cylinder",
-                                                           "Capsule", "Plane",  "Quad"};
+    static constexpr std::array<std::string_view, kMeshShapeCount> names{
+        "Box", "Sphere", "Cylinder", "Capsule", "Plane", "Quad", "EyePair"};
 };
 template <>
 struct EnumNames<TextureKind> {
-    static constexpr std::array<std::string_view, 5> names{"None", "Checker", "Noise", "Bricks", "Planks"};
+    static constexpr std::array<std::string_view, kTextureKindCount> names{"None",   "Checker", "Noise",
+                                                                           "Bricks", "Planks",  "ScreamFace"};
 };
 template <>
 struct FieldTraits<MeshShape> : NamedEnumField<MeshShape> {};
@@ -51,6 +54,10 @@ class MeshRenderer : public Component {
     void DisableKeyword(std::string_view keyword);
     bool IsKeywordEnabled(std::string_view keyword) const;
 
+    // Draws these vertices in place of the shape (a level's merged walls); null goes back to the shape.
+    void SetCustomMesh(std::shared_ptr<const CustomMesh> mesh) { customMesh_ = std::move(mesh); }
+    const CustomMesh* GetCustomMesh() const { return customMesh_.get(); }
+
     // The enabled renderers, in the order they were switched on.
     static const std::vector<MeshRenderer*>& All();
     // This renderer as the frame takes it, at its object's world matrix of the moment.
@@ -62,6 +69,8 @@ class MeshRenderer : public Component {
 
   private:
     bool* Keyword(std::string_view keyword, const char* action);
+
+    std::shared_ptr<const CustomMesh> customMesh_;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/ProceduralTexture.h"
 
+#include "engine/render/ScreamFaceTexture.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -60,6 +62,8 @@ float Shade(TextureKind kind, float u, float v) {
             bool gap = across < 0.04f;
             return gap ? 0.25f : 0.6f + 0.15f * grain + 0.15f * Hash(int(plank), 3);
         }
+        case TextureKind::ScreamFace:
+            return ScreamFaceShade(u, v, &Grime);
         case TextureKind::None:
             break;
     }

@@ -23,12 +23,15 @@ namespace engine {
 
 // Made once and cached. Sizes: box a 1 m cube; sphere 1 m across; cylinder and capsule 2 m tall and
 // 1 m across, standing on Y; plane 10 x 10 m in XZ facing +Y; quad 1 x 1 m in XY facing +Z. All are
-// centred on their origin. Plane and quad are seen from their front only.
-enum class MeshShape { Box, Sphere, Cylinder, Capsule, Plane, Quad };
+// centred on their origin. Plane and quad are seen from their front only. The eye pair is two such
+// spheres 1.6 m apart along X.
+enum class MeshShape { Box, Sphere, Cylinder, Capsule, Plane, Quad, EyePair };
+constexpr int kMeshShapeCount = int(MeshShape::EyePair) + 1;
 
 // Procedural textures are made once per kind at 256 pixels square divided by the frame's texture
 // divisor, grey so that they multiply with the base colour.
-enum class TextureKind { None, Checker, Noise, Bricks, Planks };
+enum class TextureKind { None, Checker, Noise, Bricks, Planks, ScreamFace };
+constexpr int kTextureKindCount = int(TextureKind::ScreamFace) + 1;
 struct ProceduralTexture {
     TextureKind kind = TextureKind::None;
     glm::vec2 tiling{1, 1};  // repeats over the mesh's texture space (each box face, the whole plane)
@@ -42,9 +45,12 @@ struct Material {
     ProceduralTexture texture;
 };
 
+class CustomMesh;
+
 struct MeshDraw {
     MeshShape shape = MeshShape::Box;
-    glm::mat4 model{1};  // local to world
+    const CustomMesh* custom = nullptr;  // drawn in place of the shape when set; its holder keeps it alive
+    glm::mat4 model{1};                  // local to world
     Material material;
     bool enabled = true;
     bool castsShadows = true;
@@ -141,6 +147,7 @@ struct RenderFrame {
     ShadowQuality shadows = ShadowQuality::Low;
     float shadowDistance = 30;  // a directional light's shadows reach this far from the camera
     int textureDivisor = 1;     // 1 full, 2 half, 4 quarter ... resolution of procedural textures
+    float brightness = 1;       // the player's setting: scales every light and the ambient light
     std::vector<ParticleBatch> particles;
     std::vector<RenderUILayer> ui;
 

@@ -9,6 +9,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/SceneLighting.h"
+#include "engine/render/UIImageTexture.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UIGraphic.h"
@@ -106,6 +107,8 @@ void RenderSystem::AddElements(const SceneObject& object, const UILayer& layer, 
         } else {
             e.kind = UIElementKind::Rectangle;
             e.text.clear();
+            if (auto* texture = object.GetComponent<UIImageTexture>(); texture && texture->Enabled())
+                e.texture = {texture->texture, texture->tiling};
         }
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {

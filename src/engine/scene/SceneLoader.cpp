@@ -139,19 +139,33 @@ std::string LineAndColumn(const std::string& text, std::size_t byte) {
 
 }  // namespace
 
-SceneLoader::Result SceneLoader::LoadText(const std::string& text, const std::string& shownName) {
-    Result result;
-    DataReader reader(shownName);
-    json doc;
+bool SceneLoader::ParseJson(const std::string& text, const std::string& shownName, nlohmann::json& doc,
+                            std::string& error) {
     try {
         doc = json::parse(text);
+        return true;
     } catch (const json::parse_error& e) {
         std::string what = e.what();
         if (auto detail = what.find("syntax error"); detail != std::string::npos) what = what.substr(detail);
-        result.errors.push_back(shownName + ": " + LineAndColumn(text, e.byte ? e.byte - 1 : 0) +
-                                ": broken JSON: " + what);
+        error = shownName + ": " + LineAndColumn(text, e.byte ? e.byte - 1 : 0) + ": broken JSON: " + what;
+        return false;
+    }
+}
+
+SceneLoader::Result SceneLoader::LoadText(const std::string& text, const std::string& shownName) {
+    json doc;
+    std::string error;
+    if (!ParseJson(text, shownName, doc, error)) {
+        Result result;
+        result.errors.push_back(error);
         return result;
     }
+    return LoadDocument(doc, shownName);
+}
+
+SceneLoader::Result SceneLoader::LoadDocument(const nlohmann::json& doc, const std::string& shownName) {
+    Result result;
+    DataReader reader(shownName);
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
         result.errors.push_back(shownName + ": (top): expected {\"objects\": [...]}");
         return result;

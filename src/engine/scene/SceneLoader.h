@@ -27,6 +27,11 @@ class SceneLoader {
 
     static Result LoadFile(const std::filesystem::path& file, const std::string& shownName);
     static Result LoadText(const std::string& text, const std::string& shownName);
+    // Parses a file's text; a fault names the file, the line and the column.
+    static bool ParseJson(const std::string& text, const std::string& shownName, nlohmann::json& doc,
+                          std::string& error);
+    // A scene already parsed, or made by a translation of another kind of file (SceneSource.h).
+    static Result LoadDocument(const nlohmann::json& doc, const std::string& shownName);
 
     // The scene file of a scene name, inside the assets folder.
     static bool SceneFile(const std::string& sceneName, std::filesystem::path& file, std::string& error);

@@ -24,7 +24,6 @@ class SceneLoadOperation {
   private:
     friend class SceneManager;
     std::string name_;
-    std::string text_;
     SceneLoader::Result built_;
     int stage_ = 0;
     float progress_ = 0;
@@ -51,6 +50,10 @@ class SceneManager : public FrameSystem {
 
     // Builds a scene as a load would, without entering it; the faults found, if any.
     static std::vector<std::string> Check(const std::string& name);
+    // Whether there is a file for the scene, its own or another source's; the reason when there is none.
+    static bool HasScene(const std::string& name, std::string& error);
+    // The names of every scene there is a file for, in every assets folder and every scene source, sorted.
+    static std::vector<std::string> SceneNames();
 
     void AfterFrame() override;
 

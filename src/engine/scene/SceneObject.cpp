@@ -5,6 +5,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/scene/ObjectsByLayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TypeInfo.h"
 #include "engine/scene/TypeRegistry.h"
@@ -13,7 +14,17 @@
 namespace engine {
 
 SceneObject::SceneObject(std::string name) : name_(std::move(name)) {}
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+    ObjectsByLayer::Remove(*this);
+}
+
+void SceneObject::SetLayer(int layer) {
+    layer = layer < 0 ? 0 : layer > 31 ? 31 : layer;
+    if (layer == layer_) return;
+    if (activeInHierarchy_) ObjectsByLayer::Remove(*this);
+    layer_ = layer;
+    if (activeInHierarchy_) ObjectsByLayer::Add(*this);
+}
 
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
@@ -25,6 +36,10 @@ void SceneObject::UpdateActivation() {
     bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_) && attached_ && !destroying_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    if (now)
+        ObjectsByLayer::Add(*this);
+    else
+        ObjectsByLayer::Remove(*this);
     World& world = World::Current();
     // Index loops: a callback may add components or children.
     for (std::size_t i = 0; i < components_.size(); ++i) {

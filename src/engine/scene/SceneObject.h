@@ -29,7 +29,7 @@ class SceneObject : public Object {
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     int Layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer < 0 ? 0 : layer > 31 ? 31 : layer; }
+    void SetLayer(int layer);
 
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
@@ -105,6 +105,7 @@ class SceneObject : public Object {
   private:
     friend class World;
     friend class Component;
+    friend class ObjectsByLayer;
 
     void MarkTransformDirty();
     void UpdateActivation();
@@ -115,6 +116,7 @@ class SceneObject : public Object {
 
     std::string name_, tag_ = "Untagged";
     int layer_ = 0;
+    int layerSlot_ = -1;  // place in the list of its layer while active in the hierarchy
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool attached_ = false;  // in a scene of the running world: lifecycle points are called

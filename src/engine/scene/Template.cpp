@@ -14,7 +14,7 @@ std::shared_ptr<Template> Template::Load(const std::filesystem::path& file, std:
         error = "the template " + file.stem().string() + " contains itself";
         return nullptr;
     }
-    auto relative = file.lexically_relative(Assets::Root()).string();
+    auto relative = file.lexically_relative(Assets::RootOf(file)).string();
     auto result = SceneLoader::LoadFile(file, relative);
     loading.erase(file);
     if (!result.Ok()) {

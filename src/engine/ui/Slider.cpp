@@ -24,11 +24,14 @@ float Slider::Held(float candidate) const {
 }
 
 void Slider::SetValue(float newValue) {
-    newValue = Held(newValue);
-    if (newValue == value) return;
-    value = newValue;
+    float was = value;
+    SetValueWithoutNotify(newValue);
+    if (value != was) NotifyValueChanged(value);
+}
+
+void Slider::SetValueWithoutNotify(float newValue) {
+    value = Held(newValue);
     PlaceHandle();
-    NotifyValueChanged(value);
 }
 
 void Slider::SetRange(float least, float greatest) {

@@ -17,6 +17,8 @@ class Slider : public ValueControl<float> {
 
     // Held within the range (and rounded first when whole numbers are wanted); a change is announced.
     void SetValue(float newValue);
+    // The same, told to nobody: for showing a stored value on a screen that opens.
+    void SetValueWithoutNotify(float newValue);
     // A value outside the new range moves to its nearer end.
     void SetRange(float least, float greatest);
     // Where the value lies in the range, 0 to 1.

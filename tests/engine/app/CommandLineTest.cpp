@@ -18,9 +18,9 @@ GameOptions Parsed(std::vector<std::string> args) {
 }
 
 TEST(CommandLine, ReadsEveryOptionWithItsValueAfterASpaceOrAnEqualsSign) {
-    GameOptions o =
-        Parsed({"--headless", "--scene", "Escena2", "--seed=42", "--data-dir", "/tmp/d", "--script", "-",
-                "--fps", "30", "--ad-unit", "unit-7", "--assets=/a", "--check-assets"});
+    GameOptions o = Parsed({"--headless", "--scene", "Escena2", "--seed=42", "--data-dir", "/tmp/d",
+                            "--script", "-", "--fps", "30", "--ad-unit", "unit-7", "--assets=/a",
+                            "--check-assets", "--window-size", "1080x2400"});
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.scene, "Escena2");
     EXPECT_EQ(o.seed, 42u);
@@ -30,11 +30,14 @@ TEST(CommandLine, ReadsEveryOptionWithItsValueAfterASpaceOrAnEqualsSign) {
     EXPECT_EQ(o.adUnit, "unit-7");
     EXPECT_EQ(o.assets, "/a");
     EXPECT_TRUE(o.checkAssets);
+    EXPECT_EQ(o.windowSize, (std::pair{1080, 2400}));
 
     GameOptions plain = Parsed({});
     EXPECT_FALSE(plain.headless);
     EXPECT_FALSE(plain.seed.has_value());
     EXPECT_FALSE(plain.fps.has_value());
+    EXPECT_FALSE(plain.windowSize.has_value());
+    EXPECT_EQ(Parsed({"--window-size=2048X1536"}).windowSize, (std::pair{2048, 1536}));
     EXPECT_TRUE(plain.scene.empty());
     EXPECT_EQ(Parsed({"--seed", "4294967295"}).seed, 4294967295u);
     EXPECT_TRUE(Parsed({"--help"}).help);
@@ -58,6 +61,14 @@ TEST(CommandLine, RefusesWhatItDoesNotUnderstandAndSaysWhat) {
         {{"--fps", "0"}, "--fps needs a number of frames per second"},
         {{"--fps", "fast"}, "--fps needs a number of frames per second"},
         {{"--fps", "5000"}, "--fps needs a number of frames per second"},
+        {{"--window-size"}, "--window-size needs a size"},
+        {{"--window-size", "1280"}, "--window-size needs a width and height"},
+        {{"--window-size", "1280x"}, "--window-size needs a width and height"},
+        {{"--window-size", "x720"}, "--window-size needs a width and height"},
+        {{"--window-size", "1280x720x3"}, "--window-size needs a width and height"},
+        {{"--window-size", "10x720"}, "--window-size needs a width and height"},
+        {{"--window-size", "1280x9000"}, "--window-size needs a width and height"},
+        {{"--window-size", "-1280x720"}, "--window-size needs a width and height"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--script"}, "--script needs a file"},
     };

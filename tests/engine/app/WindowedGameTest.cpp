@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "StbImage.h"
+#include "TestAssets.h"
 
 namespace fs = std::filesystem;
 
@@ -66,9 +67,9 @@ class WindowedGame : public ::testing::Test {
         std::string sanitizer =
             "ASAN_OPTIONS=" + (asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0 ";
         std::string command = sanitizer + "SDL_VIDEODRIVER=offscreen " + std::string(TOCADISCOS_TEST_BINARY) +
-                              " --fps 60 --data-dir " + (folder / "data").string() + " --script " +
-                              (folder / "script.txt").string() + " > " + (folder / "out.txt").string() +
-                              " 2>&1";
+                              " --fps 60 --assets " + TestAssetFolders() + " --data-dir " +
+                              (folder / "data").string() + " --script " + (folder / "script.txt").string() +
+                              " > " + (folder / "out.txt").string() + " 2>&1";
         int status = std::system(command.c_str());
         std::ifstream in(folder / "out.txt");
         output.assign(std::istreambuf_iterator<char>(in), {});
@@ -83,8 +84,8 @@ class WindowedGame : public ::testing::Test {
 TEST_F(WindowedGame, TheMenuFadesInOverItsRoomWithItsTextDrawn) {
     if (!Run("frames 2\nscreenshot " + (folder / "f2.png").string() + "\nframes 1\nscreenshot " +
              (folder / "f3.png").string() + "\nwait 1.2\nscreenshot " + (folder / "lit.png").string() +
-             "\nswitch /Canvas/Title off\nframes 1\nscreenshot " + (folder / "untitled.png").string() +
-             "\n")) {
+             "\nswitch /Canvas/FirstMenu/Title off\nframes 1\nscreenshot " +
+             (folder / "untitled.png").string() + "\n")) {
         if (output.find("cannot open a window") != std::string::npos) GTEST_SKIP() << output;
         FAIL() << output;
     }
@@ -122,7 +123,7 @@ TEST_F(WindowedGame, TheGameOverSceneIsShownAfterTheTransition) {
 
 namespace {
 TEST_F(WindowedGame, TheTestLevelIsDarkButTheWayAheadIsLit) {
-    if (!Run("call :FadeControllerDEMO2.FadeAndLoadScene Escena1 0.1 False\nwait-scene Escena1\nwait 1.5\n"
+    if (!Run("call :FadeControllerDEMO2.FadeAndLoadScene TestRoom 0.1 False\nwait-scene TestRoom\nwait 1.5\n"
              "screenshot " +
              (folder / "level.png").string() + "\n")) {
         if (output.find("cannot open a window") != std::string::npos) GTEST_SKIP() << output;

@@ -130,8 +130,8 @@ TEST(ProceduralTexture, DivisorShrinksTheSamePicture) {
     EXPECT_EQ(ProceduralTextureSize(4), 64);
     EXPECT_EQ(ProceduralTextureSize(0), 256);
     EXPECT_EQ(ProceduralTextureSize(1000), 8);
-    for (TextureKind kind :
-         {TextureKind::Checker, TextureKind::Noise, TextureKind::Bricks, TextureKind::Planks}) {
+    for (TextureKind kind : {TextureKind::Checker, TextureKind::Noise, TextureKind::Bricks,
+                             TextureKind::Planks, TextureKind::ScreamFace}) {
         Image full = MakeProceduralTexture(kind, 256), quarter = MakeProceduralTexture(kind, 64);
         ASSERT_EQ(full.pixels.size(), 256u * 256 * 4);
         auto [low, high] = std::minmax_element(full.pixels.begin(), full.pixels.end());

@@ -18,6 +18,7 @@ TEST(MeshBuilder, ShapesAreClosedOutwardAndOfTheirDocumentedSize) {
         {MeshShape::Capsule, "capsule", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
         {MeshShape::Plane, "plane", {-5, 0, -5}, {5, 0, 5}},
         {MeshShape::Quad, "quad", {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}},
+        {MeshShape::EyePair, "eye pair", {-1.3f, -0.5f, -0.5f}, {1.3f, 0.5f, 0.5f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -12,6 +12,7 @@
 #include "engine/render/Projection.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SceneLighting.h"
+#include "engine/render/UIImageTexture.h"
 #include "engine/scene/World.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UIGraphic.h"
@@ -134,6 +135,8 @@ TEST_F(RenderSystemFixture, InterfaceRectanglesAreTurnedToHangFromTheTopAndFadeW
     Element<UIImage>(panel, "Hidden", {0, 0}, {10, 10})->Owner().SetActive(false);
     Element<UIImage>(panel, "Off", {0, 0}, {10, 10})->SetEnabled(false);
     auto* back = Element<UIImage>(Layer("Back", -1), "Backdrop", {0, 0}, {1280, 720});
+    auto* face = back->Owner().AddComponent<UIImageTexture>();
+    face->texture = TextureKind::ScreamFace;
 
     const RenderFrame& frame = system.BuildFrame();
     ASSERT_EQ(frame.ui.size(), 2u);
@@ -141,10 +144,12 @@ TEST_F(RenderSystemFixture, InterfaceRectanglesAreTurnedToHangFromTheTopAndFadeW
     ASSERT_EQ(frame.ui[0].elements.size(), 1u);
     const PixelRect& full = frame.ui[0].elements[0].rect;
     EXPECT_EQ(glm::vec4(full.x, full.y, full.width, full.height), glm::vec4(0, 0, 1280, 720));
+    EXPECT_EQ(frame.ui[0].elements[0].texture.kind, TextureKind::ScreamFace) << "the image's own texture";
     const auto& elements = frame.ui[1].elements;
     ASSERT_EQ(elements.size(), 2u) << "the inactive and the switched-off images are left out";
     const UIElement &image = elements[0], &text = elements[1];
     EXPECT_EQ(image.kind, UIElementKind::Rectangle);
+    EXPECT_EQ(image.texture.kind, TextureKind::None);
     EXPECT_EQ(glm::vec4(image.rect.x, image.rect.y, image.rect.width, image.rect.height),
               glm::vec4(10, 720 - 20 - 50, 100, 50))
         << "20 up from the bottom edge is 650 down from the top";

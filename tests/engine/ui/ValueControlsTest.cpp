@@ -107,6 +107,12 @@ TEST_F(ValueControls, SliderFollowsTheFingerAlongItAndTellsWiredCallsThenHandler
     slider->interactable = false;
     Tap({100, 120});
     EXPECT_FLOAT_EQ(slider->value, 10);
+
+    slider->SetValueWithoutNotify(12);  // shown held and in its place, told to nobody
+    EXPECT_FLOAT_EQ(slider->value, 10);
+    slider->SetValueWithoutNotify(5);
+    EXPECT_FLOAT_EQ(slider->handleRect->anchorMin.x, 0.5f);
+    EXPECT_EQ(listener->heard.size(), 4u);
 }
 
 TEST_F(ValueControls, SliderValueFromTheSceneIsHeldAtStartWithoutAnnouncing) {

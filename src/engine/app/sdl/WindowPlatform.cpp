@@ -1,5 +1,7 @@
 #include "engine/app/sdl/WindowPlatform.h"
 
+#include <tuple>
+
 #include "engine/app/GameOptions.h"
 #include "engine/app/sdl/Window.h"
 #include "engine/audio/AudioSystem.h"
@@ -27,8 +29,9 @@ glm::vec2 BottomUp(glm::vec2 topDown) {
 }
 }  // namespace
 
-std::unique_ptr<Platform> WindowPlatform::Make(const GameOptions&, std::string& error) {
+std::unique_ptr<Platform> WindowPlatform::Make(const GameOptions& options, std::string& error) {
     WindowSettings settings;
+    if (options.windowSize) std::tie(settings.width, settings.height) = *options.windowSize;
     settings.vsync = GraphicsQuality::VSync();
     settings.fullscreen = GraphicsQuality::FullScreen();
     auto window = Window::Create(settings);

@@ -10,9 +10,11 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/CustomMesh.h"
 #include "engine/render/Font.h"
 #include "engine/render/LightSelection.h"
 #include "engine/render/ProceduralTexture.h"
@@ -27,8 +29,8 @@ namespace engine {
 
 namespace {
 constexpr int kMaxLights = RenderFrame::kMaxLights;
-constexpr int kShapeCount = int(MeshShape::Quad) + 1;
-constexpr int kTextureKinds = int(TextureKind::Planks) + 1;
+constexpr int kShapeCount = kMeshShapeCount;
+constexpr int kTextureKinds = kTextureKindCount;
 constexpr int kAlbedoUnit = 0, kShadowUnit = 1;
 static_assert(sizeof(Particle) == 8 * sizeof(float), "particles go to the GL as they are listed");
 
@@ -101,6 +103,8 @@ struct Renderer::State {
     int uiScreen = -1;
 
     std::array<std::unique_ptr<GpuMesh>, kShapeCount> meshes;
+    std::unordered_map<std::uint64_t, std::unique_ptr<GpuMesh>> customMeshes;  // by the mesh's id
+    std::vector<std::uint64_t> releasedMeshes;
     GLuint white = 0;
     struct ProceduralSlot {
         GLuint id = 0;
@@ -148,6 +152,19 @@ struct Renderer::State {
     // Null for a shape from bad data, which is then not drawn.
     const GpuMesh* Mesh(MeshShape shape) const {
         return int(shape) >= 0 && int(shape) < kShapeCount ? meshes[int(shape)].get() : nullptr;
+    }
+
+    const GpuMesh* MeshOf(const MeshDraw& draw) {
+        if (!draw.custom) return Mesh(draw.shape);
+        auto& slot = customMeshes[draw.custom->Id()];
+        if (!slot) slot = std::make_unique<GpuMesh>(draw.custom->Data());
+        return slot.get();
+    }
+
+    // Copies of custom meshes whose holders have all let go are of no more use.
+    void ReleaseDroppedMeshes() {
+        CustomMesh::TakeReleased(releasedMeshes);
+        for (std::uint64_t id : releasedMeshes) customMeshes.erase(id);
     }
 
     GLuint AtlasTexture(const GlyphAtlas& atlas) {
@@ -256,6 +273,7 @@ Renderer::~Renderer() = default;
 void Renderer::Draw(const RenderFrame& frame, glm::ivec2 screen) {
     if (screen.x <= 0 || screen.y <= 0) return;
     State& s = *state;
+    s.ReleaseDroppedMeshes();
     s.screen = screen;
     s.shadowSlot = -1;
     if (frame.camera.enabled) {
@@ -327,7 +345,7 @@ void Renderer::DrawShadowMap(const RenderFrame& frame) {
     const GpuMesh* bound = nullptr;
     for (const MeshDraw& draw : frame.meshes) {
         if (!draw.enabled || !draw.castsShadows) continue;
-        const GpuMesh* mesh = s.Mesh(draw.shape);
+        const GpuMesh* mesh = s.MeshOf(draw);
         if (!mesh) continue;
         if (mesh != bound) mesh->Bind(), bound = mesh;
         glm::mat4 lightModel = lightViewProjection * draw.model;
@@ -348,7 +366,7 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
     s.lit->Use();
     glUniformMatrix4fv(at.viewProjection, 1, GL_FALSE, glm::value_ptr(s.viewProjection));
     glUniform3fv(at.cameraPosition, 1, glm::value_ptr(s.cameraPosition));
-    glm::vec3 ambient = ToLinear(frame.ambientColour);
+    glm::vec3 ambient = ToLinear(frame.ambientColour) * frame.brightness;
     glUniform3fv(at.ambient, 1, glm::value_ptr(ambient));
     at.fog.Set(frame.fog);
 
@@ -359,7 +377,7 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
         const RenderLight& light = frame.lights[s.chosenLights[i]];
         glm::vec3 direction =
             glm::length(light.direction) > 0 ? glm::normalize(light.direction) : glm::vec3(0, 0, -1);
-        glm::vec3 colour = ToLinear(light.colour) * std::max(0.0f, light.intensity);
+        glm::vec3 colour = ToLinear(light.colour) * std::max(0.0f, light.intensity) * frame.brightness;
         float range = std::max(light.range, 1e-3f);
         if (light.type == LightType::Directional) {
             positions[i] = glm::vec4(-direction, 0);
@@ -396,7 +414,9 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
     for (int i = 0; i < int(frame.meshes.size()); ++i) {
         const MeshDraw& draw = frame.meshes[i];
         if (!draw.enabled) continue;
-        glm::vec3 offset = glm::vec3(draw.model[3]) - s.cameraPosition;
+        glm::vec3 centre = draw.custom ? glm::vec3(draw.model * glm::vec4(draw.custom->Centre(), 1))
+                                       : glm::vec3(draw.model[3]);
+        glm::vec3 offset = centre - s.cameraPosition;
         s.order.push_back({glm::dot(offset, offset), i});
     }
     std::sort(s.order.begin(), s.order.end());
@@ -413,7 +433,7 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
     GLuint boundTexture = ~0u;
     for (const auto& [distance, index] : s.order) {
         const MeshDraw& draw = frame.meshes[index];
-        const GpuMesh* mesh = s.Mesh(draw.shape);
+        const GpuMesh* mesh = s.MeshOf(draw);
         if (!mesh) continue;
         if (mesh != boundMesh) mesh->Bind(), boundMesh = mesh;
         const Material& material = draw.material;

@@ -1,0 +1,14 @@
+#pragma once
+#include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
+
+// Puts the sound emitter of its own object on the player's effects volume, and brings that volume
+// from stored settings into force: when it starts and on UpdateVolume.
+class CheckSFXVolume : public engine::Component {
+    ENGINE_COMPONENT(CheckSFXVolume)
+  public:
+    void UpdateVolume();
+
+    void OnStarted() override;
+    static void Describe(engine::Describer<CheckSFXVolume>& d);
+};
