@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -18,11 +19,16 @@ struct Flag {
     bool GameOptions::*member;
 };
 constexpr Flag kFlags[] = {
-    {"--headless", &GameOptions::headless},
-    {"--check-assets", &GameOptions::checkAssets},
-    {"--help", &GameOptions::help},
-    {"--version", &GameOptions::version},
+    {"--headless", &GameOptions::headless}, {"--check-assets", &GameOptions::checkAssets},
+    {"--help", &GameOptions::help},         {"--version", &GameOptions::version},
+    {"--autoplay", &GameOptions::autoplay}, {"--bot-stare", &GameOptions::botStare},
 };
+
+// A number of seconds, above 0 (or 0 too, when `zeroAllowed`).
+bool ParseSeconds(const std::string& text, bool zeroAllowed, float& seconds) {
+    return field_text::ParseFloat(text, seconds) && std::isfinite(seconds) &&
+           (seconds > 0 || (zeroAllowed && seconds == 0));
+}
 
 bool ParseSeed(const std::string& text, std::uint32_t& seed) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
@@ -52,6 +58,12 @@ std::string CommandLine::Usage() {
            "  --check-assets    build every scene and template, list their faults, and exit\n"
            "  --ad-unit ID      the advertisement unit (else $TOCADISCOS_AD_UNIT)\n"
            "  --assets DIR      the assets folder (else $TOCADISCOS_ASSETS, else next to the program)\n"
+           "  --autoplay        the bot plays (the level of --scene, else from the menu) and says how it "
+           "went\n"
+           "  --difficulty D    the bot's difficulty: Facil, Normal (default) or Dificil\n"
+           "  --bot-stare       the bot keeps looking at monsters, as a careless player does\n"
+           "  --bot-reaction S  seconds the bot takes to answer a monster (default 0.4)\n"
+           "  --bot-limit S     seconds of play after which the bot gives up (default 900)\n"
            "  --help            show this text\n"
            "  --version         show the version\n";
 }
@@ -127,6 +139,16 @@ bool CommandLine::Parse(std::span<const std::string> args, GameOptions& options,
             if (!take("an ad unit id")) return false;
             options.adUnit = value;
             adUnitGiven = true;
+        } else if (option == "--difficulty") {
+            if (!take("Facil, Normal or Dificil")) return false;
+            options.difficulty = value;
+        } else if (option == "--bot-reaction" || option == "--bot-limit") {
+            if (!take("a number of seconds")) return false;
+            bool reaction = option == "--bot-reaction";
+            if (!ParseSeconds(value, reaction, reaction ? options.botReaction : options.botLimit))
+                return error = option + " needs a number of seconds" + (reaction ? "" : " above 0") +
+                               ", not \"" + value + "\"",
+                       false;
         } else if (option == "--assets") {
             if (!take("a folder")) return false;
             options.assets = value;

@@ -1,0 +1,379 @@
+#include "bot/AutoplayBot.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <glm/geometric.hpp>
+
+#include "bot/BotSteering.h"
+#include "enemy/Enemy.h"
+#include "engine/core/Log.h"
+#include "engine/core/Text.h"
+#include "engine/core/Time.h"
+#include "engine/nav/NavSceneGeometry.h"
+#include "engine/physics/CharacterBody.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+#include "items/ItemsManager.h"
+#include "items/PlayerItemHandler.h"
+#include "player/FP_CameraLook.h"
+#include "player/FP_Controller.h"
+#include "state/GameManager.h"
+
+using engine::Log;
+
+ENGINE_REGISTER_COMPONENT(AutoplayBot)
+
+namespace {
+constexpr float kScanEvery = 0.25f;    // seconds between looks around
+constexpr float kPlanEvery = 1.0f;     // seconds between fresh plans
+constexpr float kCornerReach = 0.35f;  // a corner this near (across) is passed
+constexpr float kArrival = 0.6f;       // the goal this near is reached
+constexpr float kFaceReach = 1.3f;     // things the bot must face are approached to this distance
+constexpr float kPlaceSpacing = 3.0f;  // exploration places at least this far apart
+constexpr float kCloser = 1.0f;        // coming this much nearer to the goal is progress
+
+std::string Place(const glm::vec3& p) {
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.1f, %.1f, %.1f)", p.x, p.y, p.z);
+    return text;
+}
+
+float Across(const glm::vec3& a, const glm::vec3& b) {
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
+
+float PathLength(const glm::vec3& from, const std::vector<glm::vec3>& path) {
+    float length = 0;
+    glm::vec3 at = from;
+    for (const glm::vec3& corner : path) {
+        length += glm::distance(at, corner);
+        at = corner;
+    }
+    return length;
+}
+}  // namespace
+
+void AutoplayBot::Describe(engine::Describer<AutoplayBot>& d) {
+    d.Field("difficulty", &AutoplayBot::difficulty)
+        .Field("scene", &AutoplayBot::scene)
+        .Field("stare", &AutoplayBot::stare)
+        .Field("reactionTime", &AutoplayBot::reactionTime)
+        .Field("timeLimit", &AutoplayBot::timeLimit)
+        .Field("stuckSeconds", &AutoplayBot::stuckSeconds)
+        .Field("monstersMet", &AutoplayBot::monstersMet)
+        .Operation("GoTo", &AutoplayBot::GoTo);
+}
+
+void AutoplayBot::OnStarted() {
+    // As the menu's difficulty buttons do, before the level reads it.
+    if (GameManager::Instance)
+        GameManager::Instance->SetSelectedDifficulty(difficulty);
+    else
+        Log::Warning("bot: no game state to take the difficulty " + difficulty);
+}
+
+void AutoplayBot::GoTo(float x, float y, float z) {
+    goalName = "the place";
+    goalPlace = {x, y, z};
+    goalObject.Reset();
+    ordered = hasGoal = true;
+    nextPlan = 0;
+    Log::Info("bot: going to " + goalName + " at " + Place(goalPlace));
+}
+
+glm::vec3 AutoplayBot::Feet() const {
+    glm::vec3 p = player->Position();
+    if (auto* body = player->GetComponent<engine::CharacterBody>())
+        p.y += body->center.y - body->height * 0.5f;
+    return p;
+}
+
+void AutoplayBot::OnFrame() {
+    if (outcome != Outcome::Playing) return;
+    engine::SceneManager* scenes = engine::SceneManager::Current();
+    if (!scenes) return;
+    if (scenes->ActiveSceneName() != levelName) {
+        levelName = scenes->ActiveSceneName();
+        player.Reset();
+        if (levelName == "GameOver") return End(Outcome::Died, "fall");
+        if (levelName != "Menu") EnterLevel();
+    }
+    if (player) Play();
+}
+
+void AutoplayBot::EnterLevel() {
+    engine::World& world = engine::TheWorld();
+    engine::SceneObject* found = world.FindWithTag("Player");
+    auto* motion = found ? found->GetComponent<FP_Controller>() : nullptr;
+    auto* body = motion ? motion->controller.Get() : nullptr;
+    if (!body) {
+        Log::Info("bot: " + levelName + " has no player to play");
+        return;
+    }
+    player = found;
+    look = found->GetComponent<FP_CameraLook>();
+    eye = found->GetComponentInChildren<engine::Camera>();
+    memory.Clear();
+    enemies.clear();
+    path.clear();
+    hasGoal = ordered = false;
+    levelStart = lastProgress = engine::Time::GameClock();
+    nextPlan = nextScan = 0;
+    engine::NavAgent agent;
+    agent.radius = body->radius;
+    agent.height = body->height;
+    agent.climb = body->stepOffset;
+    agent.maxSlope = body->slopeLimit;
+    std::string error;
+    mesh =
+        engine::BuildNavMesh(engine::NavSceneGeometry(world, &BotMemory::MarkOf, agent.radius), agent, error);
+    if (!mesh) {
+        Log::Warning("bot: " + levelName + ": " + error);
+        return;
+    }
+    std::vector<glm::vec3> places;
+    for (const glm::vec3& c : mesh->PolygonCentres()) {
+        bool spaced = std::none_of(places.begin(), places.end(),
+                                   [&](const glm::vec3& p) { return glm::distance(p, c) < kPlaceSpacing; });
+        if (spaced && mesh->FindPath(Feet(), c, 0, path)) places.push_back(c);
+    }
+    path.clear();
+    memory.SetPlaces(places);
+    Log::Info("bot: playing " + levelName + " on " + difficulty + (stare ? ", staring at monsters" : "") +
+              ", " + engine::ToText(static_cast<int>(places.size())) + " places to explore");
+}
+
+std::uint16_t AutoplayBot::Avoided() const {
+    std::uint16_t avoid = 0;
+    PlayerItemHandler* items = PlayerItemHandler::instance.Get();
+    if (!items || !items->HasKey()) avoid |= BotMemory::kLockedFlag;
+    if (!items || !items->hasFierro) avoid |= BotMemory::kCrateFlag;
+    return avoid;
+}
+
+bool AutoplayBot::PlanTo(const glm::vec3& place, std::uint16_t avoid) {
+    std::vector<glm::vec3> corners;
+    if (!mesh || !mesh->FindPath(Feet(), place, avoid, corners)) return false;
+    path = std::move(corners);
+    return true;
+}
+
+void AutoplayBot::Progress() {
+    lastProgress = engine::Time::GameClock();
+}
+
+void AutoplayBot::Play() {
+    double now = engine::Time::GameClock();
+    PlayerItemHandler* items = PlayerItemHandler::instance.Get();
+    if (items && items->hasWon) return End(Outcome::Won, "");
+    if (look && look->estoyMuerto) {
+        bool byMonster = std::any_of(enemies.begin(), enemies.end(),
+                                     [](const engine::Ref<Enemy>& e) { return e && e->isPlayerDead; });
+        return End(Outcome::Died, byMonster ? "monster" : "fall");
+    }
+    if (now - levelStart > timeLimit) return End(Outcome::OutOfTime, "");
+    if (now - lastProgress > stuckSeconds) return End(Outcome::Stuck, "");
+    if (!mesh || !look) return;
+
+    if (now >= nextScan) {
+        nextScan = now + kScanEvery;
+        std::uint64_t obstacles = memory.Obstacles();
+        if (eye) memory.Look(engine::TheWorld(), *eye);
+        if (int gone = memory.Forget()) {
+            doneCount += gone;
+            Progress();
+            nextPlan = 0;
+        }
+        if (memory.Obstacles() != obstacles) {
+            // A door opened or a crate broke: the way through is open now.
+            engine::NavAgent agent;
+            if (auto* body = player->GetComponent<engine::CharacterBody>()) {
+                agent.radius = body->radius;
+                agent.height = body->height;
+                agent.climb = body->stepOffset;
+                agent.maxSlope = body->slopeLimit;
+            }
+            std::string error;
+            if (auto rebuilt = engine::BuildNavMesh(
+                    engine::NavSceneGeometry(engine::TheWorld(), &BotMemory::MarkOf, agent.radius), agent,
+                    error))
+                mesh = std::move(rebuilt);
+        }
+        if (memory.Visit(Feet()) > 0 && !hasGoal) Progress();
+        enemies.clear();
+        engine::TheWorld().ForEachObject(
+            [&](engine::SceneObject& o) {
+                if (auto* enemy = o.GetComponent<Enemy>()) enemies.push_back(enemy);
+                return true;
+            },
+            true);
+    }
+    WatchMonsters();
+    if (!ordered && now >= nextPlan) {
+        nextPlan = now + kPlanEvery;
+        Choose();
+    } else if (ordered && now >= nextPlan) {
+        nextPlan = now + kPlanEvery;
+        if (!PlanTo(goalPlace, Avoided())) {
+            Log::Info("bot: no way to " + goalName + " at " + Place(goalPlace));
+            ordered = hasGoal = false;
+            path.clear();
+        }
+    }
+    Follow();
+}
+
+void AutoplayBot::WatchMonsters() {
+    if (stare) return;
+    double now = engine::Time::GameClock();
+    Enemy* seen = nullptr;
+    for (const engine::Ref<Enemy>& ref : enemies) {
+        Enemy* enemy = ref.Get();
+        if (!enemy || !enemy->Owner().ActiveInHierarchy()) continue;
+        glm::vec3 view = eye ? eye->WorldToViewportPoint(enemy->Owner().Position()) : glm::vec3(0);
+        bool inView = view.z > 0 && view.x >= 0 && view.x <= 1 && view.y >= 0 && view.y <= 1;
+        if (inView || look->isTurning || enemy == noticed.Get()) seen = enemy;
+    }
+    if (!seen) {
+        if (lookingAway) Log::Info("bot: the monster is gone");
+        noticed.Reset();
+        lookingAway = false;
+        return;
+    }
+    if (seen != noticed.Get()) {
+        noticed = seen;
+        noticedAt = now;
+        ++monstersMet;
+        Progress();  // standing still while a monster is near is no fault of the level
+    }
+    if (!lookingAway && now - noticedAt >= reactionTime) {
+        lookingAway = true;
+        Log::Info("bot: looking away from a monster at " + Place(seen->Owner().Position()));
+    }
+    lookAwayFrom = seen->Owner().Position();
+}
+
+void AutoplayBot::Choose() {
+    PlayerItemHandler* items = PlayerItemHandler::instance.Get();
+    ItemsManager* objective = ItemsManager::instance.Get();
+    bool allCDs = items && objective && items->cdsCollected >= objective->cdsToWin;
+    std::uint16_t avoid = Avoided();
+    // The best of what it remembers: the record player once every CD is in hand, else the nearest pickup.
+    const BotMemory::Seen* best = nullptr;
+    float bestLength = 1e30f;
+    std::vector<glm::vec3> bestPath;
+    glm::vec3 feet = Feet();
+    for (const BotMemory::Seen& s : memory.Remembered()) {
+        bool wanted = s.thing == BotMemory::Thing::RecordPlayer
+                          ? allCDs
+                          : s.thing == BotMemory::Thing::CD || s.thing == BotMemory::Thing::Key ||
+                                s.thing == BotMemory::Thing::Crowbar;
+        if (!wanted) continue;
+        std::vector<glm::vec3> corners;
+        if (!mesh->FindPath(feet, s.place, avoid, corners)) {
+            // A thing on a crate or a table is reached when the way ends beside it.
+            if (corners.empty() || Across(corners.back(), s.place) > kFaceReach) continue;
+        }
+        float length = PathLength(feet, corners);
+        if (s.thing == BotMemory::Thing::RecordPlayer) length = -1;  // nothing comes before the win
+        if (length < bestLength) {
+            bestLength = length;
+            best = &s;
+            bestPath = std::move(corners);
+        }
+    }
+    std::string name;
+    glm::vec3 place;
+    engine::Ref<engine::SceneObject> object;
+    if (best) {
+        name = BotMemory::Name(best->thing);
+        place = best->place;
+        object = best->object;
+        path = std::move(bestPath);
+    } else {
+        bool found = false;
+        for (const glm::vec3& p : memory.Unvisited(feet))
+            if (PlanTo(p, avoid)) {
+                name = "explore";
+                place = p;
+                found = true;
+                break;
+            }
+        if (!found) {
+            path.clear();
+            if (hasGoal) Log::Info("bot: nothing left to go to");
+            hasGoal = false;
+            return;
+        }
+    }
+    bool fresh = !hasGoal || name != goalName || glm::distance(place, goalPlace) > 0.5f;
+    if (fresh) {
+        goalName = name;
+        goalPlace = place;
+        goalObject = object;
+        hasGoal = true;
+        bestDistance = PathLength(feet, path);
+        Log::Info(name == "explore" ? "bot: exploring towards " + Place(place)
+                                    : "bot: going to " + name + " at " + Place(place));
+    }
+    float distance = PathLength(feet, path);
+    if (distance < bestDistance - kCloser) {
+        bestDistance = distance;
+        Progress();
+    }
+}
+
+void AutoplayBot::Follow() {
+    glm::vec3 feet = Feet();
+    glm::vec3 forward = player->Forward();
+    float yaw = BotSteering::YawOf(forward);
+    glm::vec3 move(0);
+    // Pickups are walked into; the record player is faced from close by, for the probes to reach it.
+    bool faceGoal = hasGoal && goalObject && goalName == BotMemory::Name(BotMemory::Thing::RecordPlayer);
+    float reach = faceGoal ? kFaceReach : kArrival;
+    if (hasGoal && Across(feet, goalPlace) < reach) {
+        if (faceGoal) yaw = BotSteering::YawOf(goalPlace - feet);  // the probes reach what is faced
+        if (ordered) {
+            Log::Info("bot: arrived at " + Place(goalPlace));
+            ordered = hasGoal = false;
+            Progress();
+        }
+        path.clear();
+    } else {
+        while (!path.empty() && Across(path.front(), feet) < kCornerReach) path.erase(path.begin());
+        if (!path.empty()) {
+            move = path.front() - feet;
+            move.y = 0;
+            move = glm::normalize(move);
+            yaw = BotSteering::YawOf(move);
+        }
+    }
+    if (lookingAway) yaw = BotSteering::YawOf(feet - lookAwayFrom);
+    BotSteering::Drive(*player, *look, move, yaw);
+}
+
+void AutoplayBot::End(Outcome result, const std::string& why) {
+    outcome = result;
+    BotSteering::Release();
+    double seconds = engine::Time::GameClock() - levelStart;
+    PlayerItemHandler* items = PlayerItemHandler::instance.Get();
+    const char* said = result == Outcome::Won     ? "won"
+                       : result == Outcome::Died  ? "died"
+                       : result == Outcome::Stuck ? "stuck"
+                                                  : "out of time";
+    if (result == Outcome::Stuck)
+        Log::Info("bot: stuck at " + Place(player ? player->Position() : glm::vec3(0)) + " going to " +
+                  goalName + " at " + Place(goalPlace) + ": nothing came nearer for " +
+                  engine::ToText(stuckSeconds) + " s");
+    char summary[256];
+    std::snprintf(summary, sizeof summary,
+                  "bot: %s in %s after %.1f s on %s: CDs %d, keys %d, crowbars %d, done %d, monsters met %d, "
+                  "death by %s",
+                  said, levelName.c_str(), seconds, difficulty.c_str(), items ? items->cdsCollected : 0,
+                  items ? items->llavesCollected : 0, items ? items->fierrosCollected : 0, doneCount,
+                  monstersMet, result == Outcome::Died ? why.c_str() : "none");
+    Log::Info(summary);
+    if (engine::SceneManager* scenes = engine::SceneManager::Current()) scenes->Quit();
+}
