@@ -1,5 +1,7 @@
 #include "engine/level/LevelScene.h"
 
+#include <cmath>
+#include <glm/trigonometric.hpp>
 #include <map>
 
 #include "engine/core/Assets.h"
@@ -35,6 +37,13 @@ json DefaultLook(LevelSurface surface) {
     return json::object();
 }
 
+// An offset given in a place's own axes, in the world's.
+glm::vec3 Turned(const glm::vec3& offset, float yawDegrees) {
+    float a = glm::radians(yawDegrees);
+    return {offset.x * std::cos(a) + offset.z * std::sin(a), offset.y,
+            -offset.x * std::sin(a) + offset.z * std::cos(a)};
+}
+
 json Vec(const glm::vec3& v) {
     return {v.x, v.y, v.z};
 }
@@ -62,7 +71,7 @@ struct Translation {
 
     // A template's one object with the entry's own keys over it; components of a type the template
     // has change its fields, others are added.
-    bool FromTemplate(const json& entry, const std::string& place, json& object) {
+    bool FromTemplate(const json& entry, const std::string& place, json& object, std::string& templateRoot) {
         json doc;
         if (!ReadJsonAsset("templates", entry["template"].get<std::string>(), place + ".template", doc))
             return false;
@@ -70,6 +79,7 @@ struct Translation {
             doc["objects"].size() != 1)
             return Fail(place + ".template", "a template holds exactly one object"), false;
         object = doc["objects"][0];
+        templateRoot = "/" + object.value("name", "Object");
         for (auto& [key, value] : entry.items()) {
             if (key == "template" || key == "at") continue;
             if (key == "children" && value.is_array()) {
@@ -92,6 +102,28 @@ struct Translation {
             }
         }
         return true;
+    }
+
+    // A template's references to its own objects follow it to its name and place in the level.
+    static void Rebase(json& value, const std::string& from, const std::string& to) {
+        if (value.is_object() || value.is_array()) {
+            for (auto& inner : value) Rebase(inner, from, to);
+        } else if (value.is_string()) {
+            const std::string& text = value.get_ref<const std::string&>();
+            if (text.starts_with(from) &&
+                (text.size() == from.size() || text[from.size()] == '/' || text[from.size()] == ':'))
+                value = to + text.substr(from.size());
+        }
+    }
+
+    // Places an object under its final name: a template's own references follow it.
+    void Emit(json object, const std::string& name, const std::string& parentPath,
+              const std::string& templateRoot, json& out) {
+        object["name"] = name;
+        if (!templateRoot.empty())
+            for (const char* key : {"components", "children"})
+                if (object.contains(key)) Rebase(object[key], templateRoot, parentPath + "/" + name);
+        out.push_back(std::move(object));
     }
 
     glm::vec3 Offset(const json& object) {
@@ -123,10 +155,11 @@ struct Translation {
             return;
         }
         json object = entry;
+        std::string templateRoot;
         if (entry.contains("template")) {
             if (!entry["template"].is_string())
                 return Fail(place + ".template", "expected a template's name");
-            if (!FromTemplate(entry, place, object)) return;
+            if (!FromTemplate(entry, place, object, templateRoot)) return;
         }
         if (object.contains("children") && object["children"].is_array()) {
             json children = json::array();
@@ -137,7 +170,8 @@ struct Translation {
             object["children"] = children;
         }
         object.erase("template");
-        if (!entry.contains("at")) return out.push_back(object);
+        if (!entry.contains("at"))
+            return Emit(object, object.value("name", "Object"), parentPath, templateRoot, out);
         const json& at = entry["at"];
         if (!at.is_string() || at.get<std::string>().size() != 1 ||
             !LevelPlan::IsMark(at.get<std::string>()[0]))
@@ -154,10 +188,9 @@ struct Translation {
         for (std::size_t i = 0; i < cells.size(); ++i) {
             json copy = object;
             std::string numbered = cells.size() == 1 ? name : name + std::to_string(i + 1);
-            copy["name"] = numbered;
             copy["position"] = Vec(cells[i]->position + offset);
             groups[parentPath + "/" + name].push_back(parentPath + "/" + numbered);
-            out.push_back(copy);
+            Emit(copy, numbered, parentPath, templateRoot, out);
         }
     }
 
@@ -232,7 +265,7 @@ struct Translation {
         for (const PlanPlace& p : places) {
             json object = spec;
             object["name"] = spec.value("name", defaultName) + std::to_string(++n);
-            object["position"] = Vec(p.position + Offset(spec));
+            object["position"] = Vec(p.position + Turned(Offset(spec), p.yaw));
             object["rotation"] = {0, p.yaw, 0};
             group.push_back(object);
         }
@@ -260,7 +293,7 @@ struct Translation {
             json entry = passages[key];
             std::string name = entry.value("name", "Puerta");
             entry["name"] = name + std::to_string(++counts[name]);
-            entry["position"] = Vec(p.position + Offset(entry));
+            entry["position"] = Vec(p.position + Turned(Offset(entry), p.yaw));
             entry["rotation"] = {0, p.yaw, 0};
             Entry(entry, "passages." + key, "/Puertas", group, 0);
         }

@@ -207,7 +207,7 @@ struct Builder {
                 glm::vec3 centre = plan.CellCentre(storey, c, r);
                 bool wallAlongX = LevelPlan::IsWallLike(At(c - 1, r)) && LevelPlan::IsWallLike(At(c + 1, r));
                 if (LevelPlan::IsPassage(ch))
-                    out.passages.push_back({storey, c, r, ch, centre, wallAlongX ? 0.0f : 90.0f});
+                    out.passages.push_back({storey, c, r, ch, centre, wallAlongX ? 90.0f : 0.0f});
                 if (LevelPlan::IsMark(ch)) out.marks.push_back({storey, c, r, ch, centre, 0});
                 if (ch != LevelPlan::kWindow) continue;
                 // The window's light stands on its inside, the side that is not outside the house.

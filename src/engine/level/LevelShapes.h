@@ -39,7 +39,7 @@ struct PlanPlace {
     int storey = 0, column = 0, row = 0;
     char what = ' ';
     glm::vec3 position{0};
-    float yaw = 0;  // degrees: a doorway's door faces along its passage; a window's light looks in
+    float yaw = 0;  // degrees: a doorway's turns +Z along its wall; a window's turns +Z into the house
 };
 
 // What a plan is built into: the merged boxes of every surface of every storey, the volumes of the

@@ -4,9 +4,10 @@
 
 namespace engine {
 namespace {
+// Never destroyed: meshes held by other statics (the assets' cache) are dropped at exit after it.
 std::vector<std::uint64_t>& Released() {
-    static std::vector<std::uint64_t> released;
-    return released;
+    static auto* released = new std::vector<std::uint64_t>();
+    return *released;
 }
 }  // namespace
 

@@ -27,7 +27,7 @@ constexpr const char* kTwoRooms = R"({
 TEST_F(LevelWorld, ARoomsWallsFloorAndCeilingAreOneMeshAndOneColliderEach) {
     Write("levels/Rooms.json", kTwoRooms);
     Write("templates/door.json", R"({"objects": [{"name": "Door", "components": [
-        {"type": "BoxCollider", "size": [1, 2, 0.1], "center": [0, 1, 0]}]}]})");
+        {"type": "BoxCollider", "size": [0.1, 2, 1], "center": [0, 1, 0]}]}]})");
     ASSERT_TRUE(Enter("Rooms")) << Logged();
     for (const char* surface : {"wall", "floor", "ceiling"}) {
         SceneObject* object = world.FindPath(std::string("/Casa/Planta0_") + surface);
