@@ -26,13 +26,16 @@ using engine::Log;
 ENGINE_REGISTER_COMPONENT(AutoplayBot)
 
 namespace {
-constexpr float kScanEvery = 0.25f;    // seconds between looks around
-constexpr float kPlanEvery = 1.0f;     // seconds between fresh plans
-constexpr float kCornerReach = 0.35f;  // a corner this near (across) is passed
-constexpr float kArrival = 0.6f;       // the goal this near is reached
-constexpr float kFaceReach = 1.3f;     // things the bot must face are approached to this distance
-constexpr float kPlaceSpacing = 3.0f;  // exploration places at least this far apart
-constexpr float kCloser = 1.0f;        // coming this much nearer to the goal is progress
+constexpr float kScanEvery = 0.25f;     // seconds between looks around
+constexpr float kPlanEvery = 1.0f;      // seconds between fresh plans
+constexpr float kCornerReach = 0.15f;   // a corner this near (across) is passed
+constexpr float kArrival = 0.6f;        // the goal this near is reached
+constexpr float kFaceReach = 1.3f;      // things the bot must face are approached to this distance
+constexpr float kPlaceSpacing = 3.0f;   // exploration places at least this far apart
+constexpr float kWallClearance = 0.8f;  // of the body's radius
+constexpr double kSettleTime = 2;       // seconds for a door to swing open or a crate's pieces to fall
+constexpr float kCloser = 1.0f;         // coming this much nearer to the goal is progress
+constexpr float kObstacleReach = 1.8f;  // a door or crate on the way this near is walked up to, face on
 
 std::string Place(const glm::vec3& p) {
     char text[96];
@@ -121,18 +124,9 @@ void AutoplayBot::EnterLevel() {
     hasGoal = ordered = false;
     levelStart = lastProgress = engine::Time::GameClock();
     nextPlan = nextScan = 0;
-    engine::NavAgent agent;
-    agent.radius = body->radius;
-    agent.height = body->height;
-    agent.climb = body->stepOffset;
-    agent.maxSlope = body->slopeLimit;
-    std::string error;
-    mesh =
-        engine::BuildNavMesh(engine::NavSceneGeometry(world, &BotMemory::MarkOf, agent.radius), agent, error);
-    if (!mesh) {
-        Log::Warning("bot: " + levelName + ": " + error);
-        return;
-    }
+    rebuildAt = kNever;
+    body_ = body;
+    if (!BuildMesh()) return;
     std::vector<glm::vec3> places;
     for (const glm::vec3& c : mesh->PolygonCentres()) {
         bool spaced = std::none_of(places.begin(), places.end(),
@@ -143,6 +137,27 @@ void AutoplayBot::EnterLevel() {
     memory.SetPlaces(places);
     Log::Info("bot: playing " + levelName + " on " + difficulty + (stare ? ", staring at monsters" : "") +
               ", " + engine::ToText(static_cast<int>(places.size())) + " places to explore");
+}
+
+bool AutoplayBot::BuildMesh() {
+    engine::CharacterBody* body = body_.Get();
+    if (!body) return false;
+    engine::NavAgent agent;
+    // The body slides along walls, so the mesh keeps a little less than its radius from them: a doorway
+    // as wide as the leaf of its door still leads through.
+    agent.radius = body->radius * kWallClearance;
+    agent.height = body->height;
+    agent.climb = body->stepOffset;
+    agent.maxSlope = body->slopeLimit;
+    std::string error;
+    auto built = engine::BuildNavMesh(
+        engine::NavSceneGeometry(engine::TheWorld(), &BotMemory::MarkOf, agent.radius), agent, error);
+    if (!built) {
+        Log::Warning("bot: " + levelName + ": " + error);
+        return false;
+    }
+    mesh = std::move(built);
+    return true;
 }
 
 std::uint16_t AutoplayBot::Avoided() const {
@@ -186,20 +201,14 @@ void AutoplayBot::Play() {
             Progress();
             nextPlan = 0;
         }
+        // A door opened or a crate broke: the level has another shape now, and again once the leaf has
+        // swung and the pieces have fallen.
         if (memory.Obstacles() != obstacles) {
-            // A door opened or a crate broke: the way through is open now.
-            engine::NavAgent agent;
-            if (auto* body = player->GetComponent<engine::CharacterBody>()) {
-                agent.radius = body->radius;
-                agent.height = body->height;
-                agent.climb = body->stepOffset;
-                agent.maxSlope = body->slopeLimit;
-            }
-            std::string error;
-            if (auto rebuilt = engine::BuildNavMesh(
-                    engine::NavSceneGeometry(engine::TheWorld(), &BotMemory::MarkOf, agent.radius), agent,
-                    error))
-                mesh = std::move(rebuilt);
+            BuildMesh();
+            rebuildAt = now + kSettleTime;
+        } else if (now >= rebuildAt) {
+            BuildMesh();
+            rebuildAt = kNever;
         }
         if (memory.Visit(Feet()) > 0 && !hasGoal) Progress();
         enemies.clear();
@@ -347,6 +356,13 @@ void AutoplayBot::Follow() {
             move = path.front() - feet;
             move.y = 0;
             move = glm::normalize(move);
+            // A shut door or a crate ahead is dealt with by walking up to it face on: the probes do the rest.
+            if (const BotMemory::Seen* obstacle = memory.ObstacleNear(feet, kObstacleReach)) {
+                glm::vec3 toward = obstacle->place - feet;
+                toward.y = 0;
+                if (glm::length(toward) > 1e-3f && glm::dot(glm::normalize(toward), move) > 0)
+                    move = glm::normalize(toward);
+            }
             yaw = BotSteering::YawOf(move);
         }
     }

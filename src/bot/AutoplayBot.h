@@ -14,7 +14,8 @@ class Enemy;
 class FP_CameraLook;
 namespace engine {
 class Camera;
-}
+class CharacterBody;
+}  // namespace engine
 
 // The bot that plays a level through the player's own controls (BotSteering) with what a player could
 // know (BotMemory): it takes the CDs, keys and crowbars it has seen, explores where it has not been,
@@ -43,6 +44,7 @@ class AutoplayBot : public engine::Component {
     enum class Outcome { Playing, Won, Died, Stuck, OutOfTime };
 
     void EnterLevel();
+    bool BuildMesh();
     void Play();
     void WatchMonsters();
     void Choose();
@@ -56,6 +58,7 @@ class AutoplayBot : public engine::Component {
     engine::Ref<engine::SceneObject> player;
     engine::Ref<FP_CameraLook> look;
     engine::Ref<engine::Camera> eye;
+    engine::Ref<engine::CharacterBody> body_;
     std::unique_ptr<engine::NavMesh> mesh;
     BotMemory memory;
     std::vector<engine::Ref<Enemy>> enemies;
@@ -75,6 +78,8 @@ class AutoplayBot : public engine::Component {
     double lastProgress = 0;
     double nextPlan = 0;
     double nextScan = 0;
+    static constexpr double kNever = 1e300;
+    double rebuildAt = kNever;
     float bestDistance = 1e30f;
     int doneCount = 0;  // pickups, doors and crates dealt with: each is progress
     Outcome outcome = Outcome::Playing;

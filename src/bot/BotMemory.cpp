@@ -20,6 +20,13 @@ constexpr float kSightRange = 30;
 constexpr float kVisitReach = 1.2f;  // near enough to have looked around there
 constexpr float kSightSlack = 0.6f;  // a hit this near the thing is the thing (or what holds it)
 
+// Where a thing is: the middle of its solid shape (a door's leaf, not its hinge), else its object's place.
+glm::vec3 Middle(const engine::SceneObject& o) {
+    auto* box = o.GetComponent<engine::BoxCollider>();
+    if (!box || box->isTrigger) return o.Position();
+    return o.Position() + o.Rotation() * (box->center * o.LossyScale());
+}
+
 template <class T>
 bool Has(const engine::SceneObject& o) {
     return o.GetComponent<T>() != nullptr;
@@ -47,9 +54,9 @@ const char* BotMemory::Name(Thing thing) {
 }
 
 std::uint16_t BotMemory::MarkOf(const engine::SceneObject& object) {
-    // A door, open or shut, is no wall: once open its leaf lies out of the way.
-    if (auto* door = object.GetComponentInParent<Door>())
-        return door->requiresKey && door->IsLocked() && !door->IsOpen() ? kLockedFlag : kDoorFlag;
+    // A shut door is ground to walk through; an open one stands out from its wall as any wall does.
+    if (auto* door = object.GetComponentInParent<Door>(); door && !door->IsOpen())
+        return door->requiresKey && door->IsLocked() ? kLockedFlag : kDoorFlag;
     if (object.GetComponentInParent<DestructibleObject>()) return kCrateFlag;
     return 0;
 }
@@ -101,7 +108,7 @@ void BotMemory::Look(const engine::World& world, const engine::Camera& eye) {
         auto known = std::find_if(remembered_.begin(), remembered_.end(),
                                   [&](const Seen& s) { return s.object == c.object; });
         if (known != remembered_.end()) continue;
-        glm::vec3 place = c.object->Position();
+        glm::vec3 place = Middle(*c.object);
         glm::vec3 view = eye.WorldToViewportPoint(place);
         if (view.z <= 0 || view.x < 0 || view.x > 1 || view.y < 0 || view.y > 1) continue;
         glm::vec3 toward = place - from;
@@ -132,6 +139,20 @@ int BotMemory::Forget() {
 bool BotMemory::Knows(Thing thing) const {
     return std::any_of(remembered_.begin(), remembered_.end(),
                        [&](const Seen& s) { return s.thing == thing; });
+}
+
+const BotMemory::Seen* BotMemory::ObstacleNear(const glm::vec3& where, float reach) const {
+    const Seen* nearest = nullptr;
+    float best = reach;
+    for (const Seen& s : remembered_) {
+        if (s.thing != Thing::Door && s.thing != Thing::LockedDoor && s.thing != Thing::Crate) continue;
+        float across = glm::length(glm::vec2(s.place.x - where.x, s.place.z - where.z));
+        if (across < best) {
+            best = across;
+            nearest = &s;
+        }
+    }
+    return nearest;
 }
 
 void BotMemory::SetPlaces(std::vector<glm::vec3> places) {

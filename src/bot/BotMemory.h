@@ -37,6 +37,8 @@ class BotMemory {
     int Forget();
     const std::vector<Seen>& Remembered() const { return remembered_; }
     bool Knows(Thing thing) const;
+    // The nearest shut door or crate it remembers within `reach` of `where`, across; null when none.
+    const Seen* ObstacleNear(const glm::vec3& where, float reach) const;
     // A count that changes whenever a door opens or a crate breaks: the level's shape changed.
     std::uint64_t Obstacles() const { return obstacles_; }
 
