@@ -235,7 +235,6 @@ void AutoplayBot::Play() {
 }
 
 void AutoplayBot::WatchMonsters() {
-    if (stare) return;
     double now = engine::Time::GameClock();
     Enemy* seen = nullptr;
     for (const engine::Ref<Enemy>& ref : enemies) {
@@ -257,7 +256,7 @@ void AutoplayBot::WatchMonsters() {
         ++monstersMet;
         Progress();  // standing still while a monster is near is no fault of the level
     }
-    if (!lookingAway && now - noticedAt >= reactionTime) {
+    if (!stare && !lookingAway && now - noticedAt >= reactionTime) {
         lookingAway = true;
         Log::Info("bot: looking away from a monster at " + Place(seen->Owner().Position()));
     }
