@@ -34,6 +34,7 @@ constexpr float kFaceReach = 1.3f;      // things the bot must face are approach
 constexpr float kPlaceSpacing = 3.0f;   // exploration places at least this far apart
 constexpr float kWallClearance = 0.8f;  // of the body's radius
 constexpr double kSettleTime = 2;       // seconds for a door to swing open or a crate's pieces to fall
+constexpr float kAwayEnough = -0.3f;    // a way that leads no nearer a monster than this (cosine)
 constexpr float kCloser = 1.0f;         // coming this much nearer to the goal is progress
 constexpr float kObstacleReach = 1.8f;  // a door or crate on the way this near is walked up to, face on
 
@@ -365,7 +366,14 @@ void AutoplayBot::Follow() {
             yaw = BotSteering::YawOf(move);
         }
     }
-    if (lookingAway) yaw = BotSteering::YawOf(feet - lookAwayFrom);
+    if (lookingAway) {
+        // Back turned to the monster; walking on only where the way leads away from it, never into it.
+        glm::vec3 away = feet - lookAwayFrom;
+        away.y = 0;
+        yaw = BotSteering::YawOf(away);
+        if (glm::length(away) > 1e-3f && glm::dot(move, glm::normalize(away)) < kAwayEnough)
+            move = glm::vec3(0);
+    }
     BotSteering::Drive(*player, *look, move, yaw);
 }
 
