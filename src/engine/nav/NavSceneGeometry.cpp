@@ -53,10 +53,12 @@ NavGeometry NavSceneGeometry(const World& world,
     world.ForEachObject([&](SceneObject& object) {
         for (const auto& component : object.Components()) {
             auto* collider = dynamic_cast<const Collider*>(component.get());
-            if (!collider || !collider->Enabled() || collider->isTrigger || collider->AttachedBody() ||
+            if (!collider || !collider->Enabled() || collider->isTrigger ||
                 dynamic_cast<const CharacterBody*>(collider))
                 continue;
+            // A claimed object marks the ground even when it moves (a crate); other bodies are left out.
             std::uint16_t flag = markOf(object);
+            if (!flag && collider->AttachedBody()) continue;
             NavMark mark{glm::vec3(1e30f), glm::vec3(-1e30f), flag};
             if (auto* mesh = dynamic_cast<const MeshCollider*>(collider)) {
                 AddMesh(*mesh, geometry, flag ? &mark : nullptr);
