@@ -1,9 +1,12 @@
 #include "bot/AutoplayBot.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <glm/geometric.hpp>
 
+#include "bot/BotMenu.h"
 #include "bot/BotSteering.h"
 #include "enemy/Enemy.h"
 #include "engine/core/Log.h"
@@ -38,6 +41,18 @@ constexpr float kAwayEnough = -0.3f;    // a way that leads no nearer a monster 
 constexpr float kCloser = 1.0f;         // coming this much nearer to the goal is progress
 constexpr float kObstacleReach = 1.8f;  // a door or crate on the way this near is walked up to, face on
 
+constexpr double kPressEvery = 1.0;  // unscaled seconds between presses in the menu
+
+// The memory the process holds, from the system's own count (0 where it has none).
+double ResidentMegabytes() {
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 std::string Place(const glm::vec3& p) {
     char text[96];
     std::snprintf(text, sizeof text, "(%.1f, %.1f, %.1f)", p.x, p.y, p.z);
@@ -66,6 +81,8 @@ void AutoplayBot::Describe(engine::Describer<AutoplayBot>& d) {
         .Field("reactionTime", &AutoplayBot::reactionTime)
         .Field("timeLimit", &AutoplayBot::timeLimit)
         .Field("stuckSeconds", &AutoplayBot::stuckSeconds)
+        .Field("games", &AutoplayBot::games)
+        .Field("played", &AutoplayBot::played)
         .Field("monstersMet", &AutoplayBot::monstersMet)
         .Operation("GoTo", &AutoplayBot::GoTo);
 }
@@ -95,16 +112,25 @@ glm::vec3 AutoplayBot::Feet() const {
 }
 
 void AutoplayBot::OnFrame() {
-    if (outcome != Outcome::Playing) return;
     engine::SceneManager* scenes = engine::SceneManager::Current();
-    if (!scenes) return;
-    if (scenes->ActiveSceneName() != levelName) {
-        levelName = scenes->ActiveSceneName();
+    if (!scenes || finished) return;
+    const std::string& active = scenes->ActiveSceneName();
+    if (active != sceneShown) {
+        sceneShown = active;
         player.Reset();
-        if (levelName == "GameOver") return End(Outcome::Died, "fall");
-        if (levelName != "Menu") EnterLevel();
+        // A death that the level itself did not show (the player left it some other way).
+        if (active == "GameOver" && outcome == Outcome::Playing && !levelName.empty())
+            End(Outcome::Died, "fall");
+        if (finished) return;
+        if (active != "Menu" && active != "GameOver") EnterLevel();
     }
-    if (player) Play();
+    if (player && outcome == Outcome::Playing) return Play();
+    double now = engine::Time::UnscaledClock();
+    if (now < nextPress) return;
+    nextPress = now + kPressEvery;
+    // A game given up is left through the pause menu; a won or lost one leaves by itself.
+    bool givenUp = player && (outcome == Outcome::Stuck || outcome == Outcome::OutOfTime);
+    if (!(givenUp && BotMenu::PressLeave())) BotMenu::PressNext(1 + played % 3, difficulty);
 }
 
 void AutoplayBot::EnterLevel() {
@@ -117,6 +143,9 @@ void AutoplayBot::EnterLevel() {
         return;
     }
     player = found;
+    levelName = sceneShown;
+    outcome = Outcome::Playing;
+    monstersMet = doneCount = 0;
     look = found->GetComponent<FP_CameraLook>();
     eye = found->GetComponentInChildren<engine::Camera>();
     memory.Clear();
@@ -391,12 +420,28 @@ void AutoplayBot::End(Outcome result, const std::string& why) {
                   goalName + " at " + Place(goalPlace) + ": nothing came nearer for " +
                   engine::ToText(stuckSeconds) + " s");
     char summary[256];
-    std::snprintf(summary, sizeof summary,
-                  "bot: %s in %s after %.1f s on %s: CDs %d, keys %d, crowbars %d, done %d, monsters met %d, "
-                  "death by %s",
-                  said, levelName.c_str(), seconds, difficulty.c_str(), items ? items->cdsCollected : 0,
-                  items ? items->llavesCollected : 0, items ? items->fierrosCollected : 0, doneCount,
-                  monstersMet, result == Outcome::Died ? why.c_str() : "none");
+    std::snprintf(
+        summary, sizeof summary,
+        "bot: %s in %s after %.1f s on %s: CDs %d, keys %d, crowbars held %d, done %d, monsters met "
+        "%d, death by %s",
+        said, levelName.c_str(), seconds, difficulty.c_str(), items ? items->cdsCollected : 0,
+        items ? items->llavesCollected : 0, items ? items->fierrosCollected : 0, doneCount, monstersMet,
+        result == Outcome::Died ? why.c_str() : "none");
     Log::Info(summary);
-    if (engine::SceneManager* scenes = engine::SceneManager::Current()) scenes->Quit();
+    ++played;
+    int objects = 0;
+    engine::TheWorld().ForEachObject([&](engine::SceneObject&) { return ++objects, true; }, true);
+    char sample[160];
+    std::snprintf(sample, sizeof sample,
+                  "bot: after %d games and %.1f s of play: %d objects, %.1f MB resident", played,
+                  engine::Time::UnscaledClock(), objects, ResidentMegabytes());
+    Log::Info(sample);
+    if (games > 0 && played >= games) {
+        finished = true;
+        if (engine::SceneManager* scenes = engine::SceneManager::Current()) scenes->Quit();
+        return;
+    }
+    // Between games a careless one comes in turn with a careful one, so that deaths come as well as wins.
+    if (games == 0) stare = !stare;
+    nextPress = engine::Time::UnscaledClock() + kPressEvery;
 }

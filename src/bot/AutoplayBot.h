@@ -21,8 +21,8 @@ class CharacterBody;
 // know (BotMemory): it takes the CDs, keys and crowbars it has seen, explores where it has not been,
 // opens doors and breaks crates by walking up to them, and faces the record player once the HUD counts
 // every CD. Facing a monster, a careful bot looks away after its reaction time; a staring one does not.
-// It says what it decides in "bot: " lines and ends the run with a summary line when the level is won,
-// the player dies, nothing has come nearer for `stuckSeconds`, or `timeLimit` has passed.
+// It says what it decides in "bot: " lines and ends each game with a summary line when the level is
+// won, the player dies, nothing has come nearer for `stuckSeconds`, or `timeLimit` has passed.
 class AutoplayBot : public engine::Component {
     ENGINE_COMPONENT(AutoplayBot)
   public:
@@ -32,6 +32,10 @@ class AutoplayBot : public engine::Component {
     float reactionTime = 0.4f;
     float timeLimit = 900;
     float stuckSeconds = 30;
+    // Games to play before the run ends; 0: no end (a careless game then follows each careful one).
+    // Games after the first start from the menu, taking the levels in turn as far as they are unlocked.
+    int games = 1;
+    int played = 0;
 
     // Walks to a place and stops there, whatever else it had in mind ("bot: arrived at ...").
     void GoTo(float x, float y, float z);
@@ -63,8 +67,9 @@ class AutoplayBot : public engine::Component {
     BotMemory memory;
     std::vector<engine::Ref<Enemy>> enemies;
     std::vector<glm::vec3> path;
-    std::string levelName;
-    std::string goalName;  // what the bot is going to, for its lines
+    std::string levelName;   // of the game being played
+    std::string sceneShown;  // the active scene as last seen
+    std::string goalName;    // what the bot is going to, for its lines
     glm::vec3 goalPlace{0};
     engine::Ref<engine::SceneObject> goalObject;
     bool hasGoal = false;
@@ -83,4 +88,6 @@ class AutoplayBot : public engine::Component {
     float bestDistance = 1e30f;
     int doneCount = 0;  // pickups, doors and crates dealt with: each is progress
     Outcome outcome = Outcome::Playing;
+    bool finished = false;
+    double nextPress = 1;  // the first press waits for the menu to fade in
 };

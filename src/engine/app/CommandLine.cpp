@@ -30,7 +30,7 @@ bool ParseSeconds(const std::string& text, bool zeroAllowed, float& seconds) {
            (seconds > 0 || (zeroAllowed && seconds == 0));
 }
 
-bool ParseSeed(const std::string& text, std::uint32_t& seed) {
+bool ParseWholeNumber(const std::string& text, std::uint32_t& seed) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
     return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
@@ -63,7 +63,8 @@ std::string CommandLine::Usage() {
            "  --difficulty D    the bot's difficulty: Facil, Normal (default) or Dificil\n"
            "  --bot-stare       the bot keeps looking at monsters, as a careless player does\n"
            "  --bot-reaction S  seconds the bot takes to answer a monster (default 0.4)\n"
-           "  --bot-limit S     seconds of play after which the bot gives up (default 900)\n"
+           "  --bot-limit S     seconds of play after which the bot gives up a game (default 900)\n"
+           "  --bot-games N     games the bot plays before the run ends (default 1; 0: no end)\n"
            "  --help            show this text\n"
            "  --version         show the version\n";
 }
@@ -107,7 +108,7 @@ bool CommandLine::Parse(std::span<const std::string> args, GameOptions& options,
         } else if (option == "--seed") {
             if (!take("a number")) return false;
             std::uint32_t seed = 0;
-            if (!ParseSeed(value, seed))
+            if (!ParseWholeNumber(value, seed))
                 return error = "--seed needs a whole number from 0 to 4294967295, not \"" + value + "\"",
                        false;
             options.seed = seed;
@@ -142,6 +143,14 @@ bool CommandLine::Parse(std::span<const std::string> args, GameOptions& options,
         } else if (option == "--difficulty") {
             if (!take("Facil, Normal or Dificil")) return false;
             options.difficulty = value;
+        } else if (option == "--bot-games") {
+            if (!take("a number of games")) return false;
+            std::uint32_t games = 0;
+            if (!ParseWholeNumber(value, games) || games > 1000000)
+                return error =
+                           "--bot-games needs a whole number of games (0 for no end), not \"" + value + "\"",
+                       false;
+            options.botGames = static_cast<int>(games);
         } else if (option == "--bot-reaction" || option == "--bot-limit") {
             if (!take("a number of seconds")) return false;
             bool reaction = option == "--bot-reaction";
