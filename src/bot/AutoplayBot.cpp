@@ -38,8 +38,11 @@ constexpr float kPlaceSpacing = 3.0f;   // exploration places at least this far 
 constexpr float kWallClearance = 0.8f;  // of the body's radius
 constexpr double kSettleTime = 2;       // seconds for a door to swing open or a crate's pieces to fall
 constexpr float kAwayEnough = -0.3f;    // a way that leads no nearer a monster than this (cosine)
-constexpr float kCloser = 1.0f;         // coming this much nearer to the goal is progress
-constexpr float kObstacleReach = 1.8f;  // a door or crate on the way this near is walked up to, face on
+constexpr float kCloser = 1.0f;
+constexpr double kTurnAroundTime = 1.5;  // seconds of turning on the spot to look all about a place
+constexpr float kTurnAroundStep = 45;    // degrees ahead of the view the turn aims at         // coming this
+                                         // much nearer to the goal is progress
+constexpr float kObstacleReach = 1.8f;   // a door or crate on the way this near is walked up to, face on
 
 constexpr double kPressEvery = 1.0;  // unscaled seconds between presses in the menu
 
@@ -146,6 +149,8 @@ void AutoplayBot::EnterLevel() {
     levelName = sceneShown;
     outcome = Outcome::Playing;
     monstersMet = doneCount = 0;
+    lookingAround = false;
+    turnAroundUntil = 0;
     look = found->GetComponent<FP_CameraLook>();
     eye = found->GetComponentInChildren<engine::Camera>();
     memory.Clear();
@@ -240,7 +245,10 @@ void AutoplayBot::Play() {
             BuildMesh();
             rebuildAt = kNever;
         }
-        if (memory.Visit(Feet()) > 0 && !hasGoal) Progress();
+        if (memory.Visit(Feet()) > 0) {
+            if (!hasGoal) Progress();
+            if (lookingAround) turnAroundUntil = now + kTurnAroundTime;
+        }
         enemies.clear();
         engine::TheWorld().ForEachObject(
             [&](engine::SceneObject& o) {
@@ -343,6 +351,14 @@ void AutoplayBot::Choose() {
             path.clear();
             if (hasGoal) Log::Info("bot: nothing left to go to");
             hasGoal = false;
+            // Something needed was missed: go round once more, looking all about at every place.
+            if (!lookingAround) {
+                lookingAround = true;
+                memory.ResetVisits();
+                Log::Info("bot: going round again, looking all about");
+                Progress();
+                nextPlan = 0;
+            }
             return;
         }
     }
@@ -394,6 +410,10 @@ void AutoplayBot::Follow() {
             }
             yaw = BotSteering::YawOf(move);
         }
+    }
+    if (engine::Time::GameClock() < turnAroundUntil) {
+        move = glm::vec3(0);
+        yaw += kTurnAroundStep;
     }
     if (lookingAway) {
         // Back turned to the monster; walking on only where the way leads away from it, never into it.

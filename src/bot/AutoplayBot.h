@@ -76,6 +76,8 @@ class AutoplayBot : public engine::Component {
     bool ordered = false;  // the goal came from GoTo
     glm::vec3 lookAwayFrom{0};
     bool lookingAway = false;
+    bool lookingAround = false;  // the second round of the level, turning about at every place
+    double turnAroundUntil = 0;
     engine::Ref<Enemy> noticed;
     double noticedAt = 0;
     int monstersMet = 0;
