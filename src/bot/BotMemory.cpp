@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "destructibles/DestructibleObject.h"
+#include "enemy/Enemy.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -58,6 +59,7 @@ std::uint16_t BotMemory::MarkOf(const engine::SceneObject& object) {
     if (auto* door = object.GetComponentInParent<Door>(); door && !door->IsOpen())
         return door->requiresKey && door->IsLocked() ? kLockedFlag : kDoorFlag;
     if (object.GetComponentInParent<DestructibleObject>()) return kCrateFlag;
+    if (object.GetComponentInParent<Enemy>()) return kMonsterFlag;
     return 0;
 }
 
@@ -103,8 +105,10 @@ void BotMemory::Look(const engine::World& world, const engine::Camera& eye) {
         return true;
     });
     glm::vec3 from = eye.Owner().Position();
+    std::uint64_t standing = 0;
     for (const Candidate& c : candidates_) {
         if (!Present(c)) continue;
+        if (c.thing == Thing::Door || c.thing == Thing::LockedDoor || c.thing == Thing::Crate) ++standing;
         auto known = std::find_if(remembered_.begin(), remembered_.end(),
                                   [&](const Seen& s) { return s.object == c.object; });
         if (known != remembered_.end()) continue;
@@ -123,6 +127,7 @@ void BotMemory::Look(const engine::World& world, const engine::Camera& eye) {
             !hit.collider->Owner().IsDescendantOf(*c.object);
         if (!blocked) remembered_.push_back({c.object, c.thing, place});
     }
+    obstacles_ = standing;
 }
 
 int BotMemory::Forget() {
@@ -130,8 +135,6 @@ int BotMemory::Forget() {
         return !Present({s.object, s.thing});
     });
     int count = static_cast<int>(remembered_.end() - gone);
-    for (auto it = gone; it != remembered_.end(); ++it)
-        if (it->thing != Thing::CD && it->thing != Thing::Key && it->thing != Thing::Crowbar) ++obstacles_;
     remembered_.erase(gone, remembered_.end());
     return count;
 }

@@ -23,11 +23,12 @@ class BotMemory {
         glm::vec3 place;
     };
     // Ground flags of the navigation marks: closed doors (walked through, opened on the way), locked
-    // ones (only with a key in hand) and crates (only with a crowbar).
-    static constexpr std::uint16_t kDoorFlag = 2, kLockedFlag = 4, kCrateFlag = 8;
+    // ones (only with a key in hand), crates (only with a crowbar), and where a monster stands (it comes
+    // and goes: its place is ground like any other).
+    static constexpr std::uint16_t kDoorFlag = 2, kLockedFlag = 4, kCrateFlag = 8, kMonsterFlag = 16;
 
     static const char* Name(Thing thing);
-    // The mark flag of a level object that stands in the way until dealt with, else 0.
+    // The mark flag of a level object that stands in the way only for a while, else 0.
     static std::uint16_t MarkOf(const engine::SceneObject& object);
 
     void Clear();
@@ -39,7 +40,7 @@ class BotMemory {
     bool Knows(Thing thing) const;
     // The nearest shut door or crate it remembers within `reach` of `where`, across; null when none.
     const Seen* ObstacleNear(const glm::vec3& where, float reach) const;
-    // A count that changes whenever a door opens or a crate breaks: the level's shape changed.
+    // The shut doors and whole crates of the level, seen or not: when it changes, the level's shape did.
     std::uint64_t Obstacles() const { return obstacles_; }
 
     void SetPlaces(std::vector<glm::vec3> places);
