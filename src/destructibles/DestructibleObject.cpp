@@ -89,7 +89,9 @@ void DestructibleObject::OnContactLeft(const engine::Ref<engine::Collider>& othe
 }
 
 void DestructibleObject::Break() {
-    if (!debris) return;
+    // The crowbar and a burst may both reach a box in the frame it breaks, before it is gone.
+    if (!debris || broken_) return;
+    broken_ = true;
     glm::vec3 v = rigidbody ? rigidbody->Velocity() : glm::vec3(0);
     float speed = glm::length(v);
     debris->SetPosition(Owner().Position());

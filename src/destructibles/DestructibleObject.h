@@ -38,4 +38,5 @@ class DestructibleObject : public engine::Component {
 
   private:
     int ChosenTemplate() const;
+    bool broken_ = false;  // a box goes at the end of the frame it breaks in, and breaks only once
 };

@@ -17,6 +17,7 @@ class PlayerPreferences {
     static constexpr const char* kSmoothing = "MouseSmoothing";
     static constexpr const char* kInverted = "Inverted";
     static constexpr const char* kShowHud = "ShowHUD";
+    static constexpr const char* kToolTips = "ToolTips";
     static constexpr const char* kCameraEffects = "CameraEffects";
     static constexpr const char* kCaptions = "Captions";
     static constexpr const char* kReducedScare = "ReducedScare";

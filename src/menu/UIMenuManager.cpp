@@ -219,7 +219,8 @@ void UIMenuManager::LoadScene(const std::string& sceneName) {
         Show(playMenu, true);
         return;
     }
-    if (fadeControllerDemo2) {
+    // A controller switched off would never run the fade it was asked for.
+    if (fadeControllerDemo2 && fadeControllerDemo2->IsActiveAndEnabled()) {
         fadeControllerDemo2->FadeAndLoadScene(sceneName);
         return;
     }

@@ -132,7 +132,7 @@ void UISettingsManager::OnStarted() {
     // The HUD and the camera's effects are on until switched off.
     ShowOnOff(showhudtext, Prefs::ShowHud());
     ShowOnOff(cameraeffectstext, Prefs::CameraEffects());
-    ShowStored(tooltipstext, "ToolTips");
+    ShowStored(tooltipstext, Prefs::kToolTips);
     bool mobile = platform == Platform::Mobile;
     const char* shadowsKey = mobile ? Prefs::kMobileShadows : Prefs::kShadows;
     int shadows = StoredSettings::GetInt(shadowsKey, Prefs::kDefaultShadows);
@@ -227,7 +227,7 @@ void UISettingsManager::CameraEffects() {
 }
 
 void UISettingsManager::ToolTips() {
-    Switch("ToolTips", tooltipstext);
+    Switch(Prefs::kToolTips, tooltipstext);
 }
 
 void UISettingsManager::MobileSFXMute() {

@@ -6,6 +6,7 @@
 #include "destructibles/Despawn.h"
 #include "destructibles/DestructibleObject.h"
 #include "destructibles/Explosion.h"
+#include "destructibles/Spawner.h"
 #include "engine/physics/RigidBody.h"
 
 class DestructibleObjectTest : public ObjectivesLevel {
@@ -144,4 +145,31 @@ TEST_F(DestructibleObjectTest, TheBurstBreaksTheBoxesInItsRadiusAfterItsDelayAnd
     EXPECT_EQ(whole, 1);
     EXPECT_TRUE(far);
     EXPECT_GT(glm::length(body->Velocity()), 0.5f);
+}
+
+TEST_F(DestructibleObjectTest, TheProducerDropsACopyHighUpEverySecond) {
+    auto* producer = world.CreateObject("Producer")->AddComponent<Spawner>();
+    std::string error;
+    producer->spawned = engine::Assets::Get<engine::Template>("bottle_broken", error);
+    RunFor(2.05f);
+    int copies = 0;
+    world.ForEachObject([&](engine::SceneObject& o) {
+        if (o.Name() == "BrokenBottle" && !o.Parent()) {
+            ++copies;
+            EXPECT_NEAR(o.Position().x, 0, 1e-4f);
+        }
+        return true;
+    });
+    EXPECT_EQ(copies, 3);
+}
+
+TEST_F(DestructibleObjectTest, ABoxReachedTwiceInTheFrameItBreaksBreaksOnce) {
+    DestructibleObject* box = Crate();
+    box->debrisAmount = DebrisAmount::Medium;
+    box->despawnPercentage = 50;
+    engine::Ref<engine::SceneObject> debris = box->debris;
+    box->Break();
+    box->Break();
+    RunFor(10.1f);
+    EXPECT_EQ(Pieces(*debris), 3);  // 6 pieces, half of them once
 }

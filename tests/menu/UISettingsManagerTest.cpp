@@ -1,5 +1,6 @@
 #include "engine/audio/SoundCaptions.h"
 #include "engine/audio/SoundEmitter.h"
+#include "engine/input/FocusNavigator.h"
 #include "menu/MenuWorld.h"
 #include "menu/UISettingsManager.h"
 #include "state/GameManager.h"
@@ -40,8 +41,9 @@ TEST_F(UISettingsManagerTest, EachSwitchFlipsItsKeyAndShowsItsStateAndALeftoverV
         {"Controls", "CameraSway", "CameraSwayText", "CameraEffects", true},
         {"Game", "ShowHud", "ShowHudText", "ShowHUD", true},
         {"Game", "ReducedScare", "ReducedScareText", "ReducedScare", false},
+        {"Game", "ToolTips", "ToolTipsText", "ToolTips", false},
     };
-    const int pageOf[] = {1, 1, 1, 2, 2, 3, 3};
+    const int pageOf[] = {1, 1, 1, 2, 2, 3, 3, 3};
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.key);
@@ -144,6 +146,25 @@ TEST_F(UISettingsManagerTest, LookSlidersStoreTheirValuesAndSmoothingIsLogged) {
     settings.Owner().SetActive(false);
     StoredSettings::Open(DataFolder());
     EXPECT_FLOAT_EQ(StoredSettings::GetFloat("XSensitivity"), 2.5f);
+}
+
+TEST_F(UISettingsManagerTest, WithTooltipsOnTheLineTellsWhatTheControlLastUsedOrFocusedDoes) {
+    OpenSettings(3);
+    const std::string line = "/Canvas/Tooltip";
+    Press(Path("Game", "ReducedScare"));
+    EXPECT_FALSE(At<UIText>(line).Enabled());  // tooltips are off until switched on
+    Press(Path("Game", "ToolTips"));
+    EXPECT_EQ(TextOf(line), "This line, telling what each control does.");
+    EXPECT_TRUE(At<UIText>(line).Enabled());
+    At<UIMenuManager>("/MenuCamera").SettingsPage(1);
+    At<Slider>(Path("Sound", "MusicVolume")).SetValue(0.3f);
+    EXPECT_EQ(TextOf(line), "The record and the music.");
+    At<UIMenuManager>("/MenuCamera").Back();
+    Frames(1);
+    EXPECT_FALSE(At<UIText>(line).Enabled());  // its control's panel has closed
+    world.FindFirst<FocusNavigator>()->Focus(&At<Button>("/Canvas/MainMenu/QuitButton"));
+    Frames(1);
+    EXPECT_EQ(TextOf(line), "Close the game (it asks first).");
 }
 
 }  // namespace

@@ -15,7 +15,9 @@ void JumpscareController::Describe(Describer<JumpscareController>& d) {
         .Field("useAnimation", &JumpscareController::useAnimation)
         .Field("animationTriggerName", &JumpscareController::animationTriggerName)
         .Field("activateObject", &JumpscareController::activateObject)
-        .Field("desactivarObjetoLuego", &JumpscareController::desactivarObjetoLuego);
+        .Field("desactivarObjetoLuego", &JumpscareController::desactivarObjetoLuego)
+        .Field("audioSource", &JumpscareController::audioSource)
+        .Field("animator", &JumpscareController::animator);
 }
 
 void JumpscareController::OnStarted() {

@@ -8,6 +8,9 @@
 class PlayerEntryDetector : public engine::Component {
     ENGINE_COMPONENT(PlayerEntryDetector)
   public:
+    const engine::Ref<engine::SceneObject>& EnemyFront() const { return enemyFront; }
+    const engine::Ref<engine::SceneObject>& Player() const { return player; }
+
     void OnStarted() override;
     void OnVolumeEntered(const engine::Ref<engine::Collider>& other) override;
     static void Describe(engine::Describer<PlayerEntryDetector>& d);

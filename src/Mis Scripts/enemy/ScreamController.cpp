@@ -18,6 +18,7 @@ void ScreamController::Describe(Describer<ScreamController>& d) {
         .Field("fadeOutDuration", &ScreamController::fadeOutDuration)
         .Field("maxOverlayOpacity", &ScreamController::maxOverlayOpacity)
         .Field("maxScreamVolume", &ScreamController::maxScreamVolume)
+        .Field("au", &ScreamController::au)
         .Operation("ActivaEfectosScreamer", &ScreamController::ActivaEfectosScreamer)
         .Operation("DesactivaEfectosScreamer", &ScreamController::DesactivaEfectosScreamer)
         .Operation("ActivaEfectosMuerte", &ScreamController::ActivaEfectosMuerte);

@@ -9,6 +9,7 @@
 #include "hud/SingleInstance.h"
 #include "items/ItemsManager.h"
 #include "items/PlayerItemHandler.h"
+#include "menu/PlayerPreferences.h"
 #include "player/FP_CameraLook.h"
 #include "player/FP_Controller.h"
 
@@ -45,6 +46,17 @@ void UIManager::OnStarted() {
     fadeController = engine::TheWorld().FindFirst<FadeControllerDEMO2>();
     UpdateUITexts();
     HideMessageText();
+    if (!PlayerPreferences::ShowHud()) HideCounters();
+}
+
+// The player's choice of a clean screen: the counters go, each with its icon; messages and the pause
+// button stay, as the game cannot be played without them.
+void UIManager::HideCounters() {
+    for (const auto& counter : {cdsText, fierrosText, keysText})
+        if (counter) {
+            engine::SceneObject& shown = counter->Owner();
+            (shown.Parent() ? *shown.Parent() : shown).SetActive(false);
+        }
 }
 
 void UIManager::UpdateUITexts() {

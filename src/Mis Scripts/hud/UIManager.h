@@ -43,4 +43,5 @@ class UIManager : public engine::Component {
     engine::Routine HideMessageTextAfterDelay(float delay);
     void SetPlayerControls(bool enabled);
     void HidePanels();
+    void HideCounters();
 };

@@ -106,24 +106,19 @@ void CheckBottle(const SceneObject& o, Report& report) {
                 report.Fault(o, "BrokenBottle pieces[" + std::to_string(i) + "] has no RigidBody");
 }
 
-template <class T>
-bool Holds(const std::vector<const SceneObject*>& roots) {
-    for (const SceneObject* root : roots)
-        if (root->GetComponent<T>() || root->GetComponentInChildren<T>(true)) return true;
-    return false;
-}
-
 // A scene with any objective piece is a level, and a level needs its four managers.
 void CheckLevel(const std::vector<const SceneObject*>& roots, Report& report) {
     if (report.GetScope() != engine::SetUpCheck::Scope::Scene) return;
-    bool level = Holds<PlayerItemHandler>(roots) || Holds<Pickup>(roots) || Holds<Door>(roots) ||
-                 Holds<RecordPlayer>(roots) || Holds<ItemsManager>(roots) || Holds<UIManager>(roots);
+    bool level = engine::AnyHolds<PlayerItemHandler>(roots) || engine::AnyHolds<Pickup>(roots) ||
+                 engine::AnyHolds<Door>(roots) || engine::AnyHolds<RecordPlayer>(roots) ||
+                 engine::AnyHolds<ItemsManager>(roots) || engine::AnyHolds<UIManager>(roots);
     if (!level) return;
-    if (!Holds<UIManager>(roots)) report.Fault("a level needs a UIManager; there is none");
-    if (!Holds<ItemsManager>(roots)) report.Fault("a level needs an ItemsManager; there is none");
-    if (!Holds<PlayerItemHandler>(roots))
+    if (!engine::AnyHolds<UIManager>(roots)) report.Fault("a level needs a UIManager; there is none");
+    if (!engine::AnyHolds<ItemsManager>(roots)) report.Fault("a level needs an ItemsManager; there is none");
+    if (!engine::AnyHolds<PlayerItemHandler>(roots))
         report.Fault("a level needs a PlayerItemHandler on the player; there is none");
-    if (!Holds<GameController>(roots)) report.Fault("a level needs a GameController; there is none");
+    if (!engine::AnyHolds<GameController>(roots))
+        report.Fault("a level needs a GameController; there is none");
 }
 
 [[maybe_unused]] const bool registered = [] {

@@ -174,8 +174,9 @@ void PlayerItemHandler::CheckWinCondition() {
     if (!recordPlayer) return;
     recordPlayer->recordPlayerActive = true;
     hasWon = true;
-    if (auto* game = engine::TheWorld().FindFirst<GameController>())
-        game->StartRoutine(game->ActivaEscenaFin());
+    if (!gameController) gameController = engine::TheWorld().FindFirst<GameController>();
+    if (gameController)
+        gameController->StartRoutine(gameController->ActivaEscenaFin());
     else
         Log::Error("There is no GameController in the scene; the ending does not start.");
     DisplayWinMessage();

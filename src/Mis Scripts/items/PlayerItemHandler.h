@@ -7,6 +7,7 @@ class UIManager;
 class Explosion;
 class DestructibleObject;
 class Door;
+class GameController;
 
 // On the player: what has been picked up (CDs, crowbars, keys), and the two short rays cast straight
 // ahead every frame that break boxes, open doors and win the level at the record player. The first
@@ -57,4 +58,6 @@ class PlayerItemHandler : public engine::Component {
     float doorInteractionCooldown = 2;
     engine::Ref<UIManager> uiManager;
     engine::Ref<Explosion> explosion;
+    // Looked for at the first win and kept: the win repeats every frame the record player is faced.
+    engine::Ref<GameController> gameController;
 };

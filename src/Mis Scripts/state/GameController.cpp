@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "state/GameManager.h"
 
@@ -34,9 +35,11 @@ void GameController::Describe(engine::Describer<GameController>& d) {
 }
 
 void GameController::OnStarted() {
-    if (GameManager::Instance)
+    if (GameManager::Instance) {
         difficulty = GameManager::Instance->GetSelectedDifficulty();
-    else
+        if (auto* scenes = engine::SceneManager::Current())
+            GameManager::Instance->lastLevel = scenes->ActiveSceneName();
+    } else
         // A level started on its own, without the menu's kept objects: it plays with its own setting.
         Log::Error("GameManager instance is not available; the level keeps its difficulty \"" + difficulty +
                    "\".");

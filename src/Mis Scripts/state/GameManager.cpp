@@ -14,6 +14,7 @@ ENGINE_REGISTER_COMPONENT(GameManager)
 
 void GameManager::Describe(engine::Describer<GameManager>& d) {
     d.Field("selectedDifficulty", &GameManager::selectedDifficulty)
+        .Field("lastLevel", &GameManager::lastLevel)
         .Field("playerPoints", &GameManager::playerPoints)
         .Field("pointsForWinEasy", &GameManager::pointsForWinEasy)
         .Field("pointsForWinMedium", &GameManager::pointsForWinMedium)

@@ -15,6 +15,8 @@ class GameManager : public engine::Component {
     static constexpr const char* kPointsKey = "PlayerPoints";
 
     std::string selectedDifficulty;
+    // The level last played, where the game-over scene's retry goes back to.
+    std::string lastLevel;
     int playerPoints = 0;
     int pointsForWinEasy = 10;
     int pointsForWinMedium = 20;

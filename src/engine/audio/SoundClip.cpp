@@ -16,6 +16,11 @@ std::shared_ptr<SoundClip> SoundClip::Load(const std::filesystem::path& recipeFi
     return clip;
 }
 
+const std::string& SoundClip::Caption() const {
+    static const std::string none;
+    return recipe_ ? recipe_->caption : none;
+}
+
 std::shared_ptr<SoundClip> SoundClip::FromSamples(std::string name, int sampleRate,
                                                   std::vector<std::int16_t> samples, int channels) {
     sampleRate = std::max(sampleRate, 1);

@@ -27,6 +27,8 @@ class SoundClip {
                                                   std::vector<std::int16_t> samples, int channels = 1);
 
     const std::string& Name() const { return name_; }
+    // The words for this sound while captions are on, from its recipe; empty for none.
+    const std::string& Caption() const;
     float Length() const { return static_cast<float>(frames_) / static_cast<float>(sampleRate_); }  // seconds
     int SampleRate() const { return sampleRate_; }
     int Channels() const { return channels_; }

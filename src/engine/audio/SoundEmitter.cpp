@@ -52,7 +52,7 @@ void SoundEmitter::Sync() {
 void SoundEmitter::Play() {
     if (!IsActiveAndEnabled() || !clip || !EnsureVoice()) return;
     AudioSystem::Current()->Device().Play(voice_);
-    SoundCaptions::Announce(caption);
+    SoundCaptions::Announce(caption.empty() ? clip->Caption() : caption);
 }
 
 void SoundEmitter::PlayOneShot(std::shared_ptr<const SoundClip> oneShot) {
@@ -61,8 +61,8 @@ void SoundEmitter::PlayOneShot(std::shared_ptr<const SoundClip> oneShot) {
 
 void SoundEmitter::PlayOneShot(std::shared_ptr<const SoundClip> oneShot, float volumeScale) {
     if (!IsActiveAndEnabled() || !oneShot || !EnsureVoice()) return;
+    SoundCaptions::Announce(caption.empty() ? oneShot->Caption() : caption);
     AudioSystem::Current()->Device().PlayOneShot(voice_, std::move(oneShot), volumeScale);
-    SoundCaptions::Announce(caption);
 }
 
 void SoundEmitter::Stop() {

@@ -23,8 +23,9 @@ class SoundEmitter : public Component {
     bool loop = false;
     bool playOnEnable = false;
     bool positional = false;
-    bool music = false;   // on the music volume; else on the effects volume
-    std::string caption;  // the words shown for it while captions are on ("[a door creaks]")
+    bool music = false;  // on the music volume; else on the effects volume
+    // The words shown for it while captions are on ("[a door creaks]"); empty: its clip's own.
+    std::string caption;
 
     void Play();
     void PlayOneShot(std::shared_ptr<const SoundClip> oneShot);

@@ -502,12 +502,19 @@ std::optional<SoundRecipe> SoundRecipe::Read(const std::filesystem::path& file, 
     SoundRecipe recipe;
     double rate = recipe.sampleRate, seed = 1;
     float tempo = 120, transpose = 0;
-    bool ok = reader.Fields(*document, "", {"rate", "seed", "tempo", "transpose", "peak", "layers"}) &&
-              reader.WholeNumber(*document, "", "rate", 8000, 96000, rate) &&
-              reader.WholeNumber(*document, "", "seed", 0, 4294967295.0, seed) &&
-              reader.Number(*document, "", "tempo", 20, 400, tempo) &&
-              reader.Number(*document, "", "transpose", -48, 48, transpose) &&
-              reader.Number(*document, "", "peak", 0.01f, 1, recipe.peak);
+    bool ok =
+        reader.Fields(*document, "", {"rate", "seed", "tempo", "transpose", "peak", "caption", "layers"}) &&
+        reader.WholeNumber(*document, "", "rate", 8000, 96000, rate) &&
+        reader.WholeNumber(*document, "", "seed", 0, 4294967295.0, seed) &&
+        reader.Number(*document, "", "tempo", 20, 400, tempo) &&
+        reader.Number(*document, "", "transpose", -48, 48, transpose) &&
+        reader.Number(*document, "", "peak", 0.01f, 1, recipe.peak);
+    if (auto caption = document->find("caption"); ok && caption != document->end()) {
+        if (caption->is_string())
+            recipe.caption = caption->get<std::string>();
+        else
+            ok = reader.Fail("caption", "expected a text, found " + Describe(*caption));
+    }
     auto layers = document->find("layers");
     if (ok && (layers == document->end() || !layers->is_array() || layers->empty()))
         ok = reader.Fail("layers", layers == document->end()

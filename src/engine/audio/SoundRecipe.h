@@ -62,7 +62,8 @@ struct SoundRecipe {
     static constexpr std::size_t kMostFilters = 8, kMostPartials = 8;  // on one layer
 
     int sampleRate = 22050;
-    float peak = 0.8f;  // the loudest sample, as a fraction of full scale
+    float peak = 0.8f;    // the loudest sample, as a fraction of full scale
+    std::string caption;  // the words shown for it to players who read captions; empty for none
     std::vector<Layer> layers;
     std::vector<Note> notes;
 

@@ -178,6 +178,13 @@ bool LevelPlan::Read(const std::string& text, const std::string& shownName, Leve
                         faults.Add(place,
                                    std::string("a doorway '") + ch +
                                        "' needs wall on two opposite sides and open ground on the others");
+                    // Through it: floor (or the outside) on both sides, never a wall or furniture.
+                    char a = across ? plan.At(s, c, r - 1) : plan.At(s, c - 1, r);
+                    char b = across ? plan.At(s, c, r + 1) : plan.At(s, c + 1, r);
+                    for (char side : {a, b})
+                        if (across != along && side != kOutside && !IsWalkable(side, false))
+                            faults.Add(place, std::string("a doorway '") + ch + "' opens onto '" + side +
+                                                  "'; it must open onto floor on both sides");
                 }
                 if (ch == kPit && s > 0) faults.Add(place, "a pit '_' can only be dug in the lowest storey");
                 if (ch == kOpenBelow && s == 0)

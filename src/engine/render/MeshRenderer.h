@@ -17,8 +17,9 @@ namespace engine {
 // How scene files and the driver name the values.
 template <>
 struct EnumNames<MeshShape> {
-    static constexpr std::array<std::string_view, kMeshShapeCount> names{
-        "Box", "Sphere", "Cylinder", "Capsule", "Plane", "Quad", "EyePair"};
+    static constexpr std::array<std::string_view, kMeshShapeCount> names{"Box",     "Sphere", "Cylinder",
+                                                                         "Capsule", "Plane",  "Quad",
+                                                                         "EyePair"};
 };
 template <>
 struct EnumNames<TextureKind> {

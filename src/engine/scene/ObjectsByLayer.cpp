@@ -7,9 +7,10 @@
 namespace engine {
 
 namespace {
+// Never destroyed, so that objects going at the very end of the program still find their lists.
 std::array<std::vector<SceneObject*>, 32>& Lists() {
-    static std::array<std::vector<SceneObject*>, 32> lists;
-    return lists;
+    static auto* lists = new std::array<std::vector<SceneObject*>, 32>;
+    return *lists;
 }
 }  // namespace
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+#include "engine/scene/SceneObject.h"
 
-class SceneObject;
+namespace engine {
 
 // Rules a scene's set-up keeps beyond what its fields' types say: a pickup needs its sound, a level
 // needs its HUD. The game registers them once; the scene manager checks every scene it enters and
@@ -44,5 +44,13 @@ class SetUpCheck {
     static std::vector<std::string> Run(const std::string& file,
                                         const std::vector<std::unique_ptr<SceneObject>>& roots, Scope scope);
 };
+
+// Whether any of the file's objects, switched on or off, carries a T: for the rules about partners.
+template <class T>
+bool AnyHolds(const std::vector<const SceneObject*>& roots) {
+    for (const SceneObject* root : roots)
+        if (root->GetComponent<T>() || root->GetComponentInChildren<T>(true)) return true;
+    return false;
+}
 
 }  // namespace engine

@@ -78,6 +78,29 @@ TEST_F(Apparition, LookedAwayFromItVanishesAtItsDisappearTimer) {
     EXPECT_FALSE(look->estoyMuerto) << "the kill timer ended unseen";
 }
 
+TEST_F(Apparition, LookedBackAtItTurnsAndScreamsAgainButKeepsItsFirstKillTimer) {
+    scream->sonidoScream = SoundClip::FromSamples("shriek", 8000, std::vector<std::int16_t>(800, 1000));
+    SceneObject* enemy = Enemy({0, 0, 6});
+    SetField(Of(enemy), "timeToDisappear", "100");
+    Frames(1);  // the first turn and its scream
+    float t = kFrame;
+    t += Until([&] { return Flag(enemy, "startRoutine"); }, 3);  // seen after the wait: the kill timer
+    t += Until([&] { return !look->isTurning; }, 2);
+    std::size_t screams = oneShots.size();
+    int turns = Count("[info]  Camara Desactivada");
+    Face({0, 0, -10});
+    Frames(1);
+    t += kFrame;
+    EXPECT_FALSE(Flag(enemy, "efectosAviso")) << "the overlay was lowered";
+    Face({0, 0, 10});
+    Frames(1);
+    t += kFrame;
+    EXPECT_EQ(Count("[info]  Camara Desactivada"), turns + 1) << "turned toward it again";
+    EXPECT_EQ(oneShots.size(), screams + 1) << "and screamed again";
+    t += Until([&] { return Flag(enemy, "isPlayerDead"); }, 5);
+    EXPECT_NEAR(t, 2 + 3 + kFrame, 2 * kFrame) << "the first kill timer decides, not a second one";
+}
+
 TEST_F(Apparition, HiddenBehindAWallItVanishesToo) {
     SceneObject* enemy = Enemy({0, 0, 6});
     RunFor(2.1f);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Mis Scripts/FlowWorld.h"
+#include "engine/app/GameRun.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "items/Door.h"
 #include "items/PlayerItemHandler.h"
@@ -55,4 +56,25 @@ TEST_F(LevelSetUpRulesTest, EveryMissingPieceIsNamedAndTheLevelStillRuns) {
     RunFor(2.5f);
     EXPECT_EQ(record->armAngle, 30);
     EXPECT_FALSE(world.FindPath("/Bottle")->ActiveSelf());
+}
+
+TEST_F(GameRun, TheAssetCheckCountsTheSetUpFaultsOfTemplatesAndScenes) {
+    WriteStandardScenes();
+    std::filesystem::create_directories(assets / "templates");
+    Write("assets/templates/silent_cd.json",
+          R"({ "objects": [ { "name": "SilentCD", "components": [
+                 { "type": "SphereCollider", "isTrigger": true }, { "type": "ItemCD" } ] } ] })");
+    Write("assets/scenes/HalfLevel.json",
+          R"({ "objects": [ { "name": "Hud", "components": [ { "type": "UIManager" } ] },
+        { "name": "Items", "components": [ { "type": "ItemsManager" } ] },
+        { "name": "Game", "components": [ { "type": "GameController" } ] } ] })");
+    Result r = RunArgs({"--check-assets"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(
+        r.Shows("fault: templates/silent_cd.json: /SilentCD: ItemCD has no collectSound: it is picked up in "
+                "silence\n"))
+        << r.out;
+    EXPECT_TRUE(r.Shows(
+        "fault: scenes/HalfLevel.json: a level needs a PlayerItemHandler on the player; there is none\n"))
+        << r.out;
 }

@@ -58,7 +58,7 @@ class WindowedGame : public ::testing::Test {
     void TearDown() override { fs::remove_all(folder); }
 
     // Runs a script in a window; false when this machine can give the game no window at all.
-    bool Run(const std::string& script) {
+    bool Run(const std::string& script, const std::string& options = "") {
         std::ofstream(folder / "script.txt") << script;
         // Under the leak checker, the graphics driver's one-time allocations look like leaks once it has
         // unloaded itself, with no trace left of whose they were; the game's own leaks are checked by
@@ -67,7 +67,7 @@ class WindowedGame : public ::testing::Test {
         std::string sanitizer =
             "ASAN_OPTIONS=" + (asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0 ";
         std::string command = sanitizer + "SDL_VIDEODRIVER=offscreen " + std::string(TOCADISCOS_TEST_BINARY) +
-                              " --fps 60 --assets " + TestAssetFolders() + " --data-dir " +
+                              " --fps 60 --assets " + TestAssetFolders() + " " + options + " --data-dir " +
                               (folder / "data").string() + " --script " + (folder / "script.txt").string() +
                               " > " + (folder / "out.txt").string() + " 2>&1";
         int status = std::system(command.c_str());
@@ -135,5 +135,52 @@ TEST_F(WindowedGame, TheTestLevelIsDarkButTheWayAheadIsLit) {
     // The floor ahead, under the lamp and the light carried with the camera, reads against the dark.
     EXPECT_GT(level.Mean(0.35f, 0.65f, 0.65f, 0.95f), 20.0f);
     EXPECT_LT(level.Mean(0.3f, 0.3f, 0.5f, 0.5f), level.Mean(0.35f, 0.65f, 0.65f, 0.95f));
+}
+}  // namespace
+
+namespace {
+// Every panel of the menu at three window shapes: a wide screen, a phone on its side and a tablet. The
+// pictures are kept under screenshots/menu/ in the build folder, to be looked at; each must differ
+// from the one before it, as each shows another panel.
+TEST_F(WindowedGame, EveryMenuPanelIsPicturedAtThreeWindowShapes) {
+    const std::pair<const char*, const char*> steps[] = {
+        {"main", "wait 1.2"},
+        {"levels", "call :UIMenuManager.Position2\ncall :UIMenuManager.PlayCampaignMobile\nwait 1.3"},
+        {"difficulty", "call :UIMenuManager.SelectScene Escena1\nframes 2"},
+        {"settings_picture",
+         "call :UIMenuManager.Back\ncall :UIMenuManager.Back\ncall :UIMenuManager.AreYouSureMobile\n"
+         "call :UIMenuManager.GeneralPanel\ncall :UIMenuManager.SettingsPage 0\nwait 1.3"},
+        {"settings_sound", "call :UIMenuManager.SettingsPage 1\nframes 2"},
+        {"settings_controls", "call :UIMenuManager.SettingsPage 2\nframes 2"},
+        {"settings_game", "call :UIMenuManager.SettingsPage 3\nframes 2"},
+        {"help", "call :UIMenuManager.Back\ncall :UIMenuManager.HelpMenu\nframes 2"},
+        {"credits", "call :UIMenuManager.Back\ncall :UIMenuManager.CreditsMenu\nframes 2"},
+        {"quit", "call :UIMenuManager.Back\ncall :UIMenuManager.Back\nframes 2"},
+        {"focus", "call :UIMenuManager.Back\nkey press down\nframes 1\nkey press down\nframes 2"},
+    };
+    for (const char* shape : {"1280x720", "2400x1080", "2048x1536"}) {
+        SCOPED_TRACE(shape);
+        fs::path kept = fs::current_path() / "screenshots" / "menu" / shape;
+        fs::create_directories(kept);
+        std::string script;
+        for (auto& [name, commands] : steps)
+            script += std::string(commands) + "\nscreenshot " +
+                      (kept / (std::string(name) + ".png")).string() + "\n";
+        if (!Run(script, std::string("--ad-unit test-fill --window-size ") + shape)) {
+            if (output.find("cannot open a window") != std::string::npos) GTEST_SKIP() << output;
+            FAIL() << output;
+        }
+        Picture before;
+        for (auto& [name, commands] : steps) {
+            Picture shot = Load(kept / (std::string(name) + ".png"));
+            ASSERT_EQ(std::to_string(shot.width) + "x" + std::to_string(shot.height), shape) << name;
+            EXPECT_GT(shot.Mean(0, 0, 1, 1), 10.0f) << name << " is dark past reading";
+            if (!before.rgb.empty()) {
+                EXPECT_NE(shot.rgb, before.rgb) << name << " shows the same as the step before";
+            }
+            before = std::move(shot);
+        }
+        EXPECT_EQ(output.find("[error]"), std::string::npos) << output;
+    }
 }
 }  // namespace

@@ -56,3 +56,39 @@ TEST_F(Emitting, ListenerVolumeIsGlobal) {
 }
 
 }  // namespace
+
+#include "engine/audio/SoundChannels.h"
+
+namespace {
+
+// The volume each voice was last given, as the device heard it.
+struct VolumeRecordingDevice : NullSoundDevice {
+    float last = -1;
+    void SetVolume(SoundVoice voice, float volume) override {
+        last = volume;
+        NullSoundDevice::SetVolume(voice, volume);
+    }
+};
+
+TEST(SoundChannels, AnEmitterIsHeardAtItsVolumeTimesItsChannelsAndAChangeReachesItNextFrame) {
+    World world;
+    auto device = std::make_unique<VolumeRecordingDevice>();
+    VolumeRecordingDevice* heard = device.get();
+    AudioSystem audio{world, std::move(device)};
+    SoundEmitter* emitter = world.CreateObject("Speaker")->AddComponent<SoundEmitter>();
+    emitter->clip = SoundClip::FromSamples("tone", 1000, std::vector<std::int16_t>(500, 0));
+    emitter->volume = 0.5f;
+    SoundChannels::SetEffects(0.4f);
+    SoundChannels::SetMusic(0.8f);
+    emitter->Play();
+    EXPECT_FLOAT_EQ(heard->last, 0.2f);
+    emitter->music = true;
+    world.Frame(0.01f);
+    EXPECT_FLOAT_EQ(heard->last, 0.4f);
+    SoundChannels::SetMusic(2);  // held within 0..1
+    world.Frame(0.01f);
+    EXPECT_FLOAT_EQ(heard->last, 0.5f);
+    SoundChannels::Reset();
+}
+
+}  // namespace

@@ -26,6 +26,8 @@ TEST_F(SoundRecipeTest, BadRecipesNameTheFileThePathAndTheFault) {
         {R"({ "seed": 1.5, "layers": [] })", "seed", "whole number"},
         {R"({ "rate": 1000000, "layers": [] })", "rate", "out of range"},
         {R"({ "loudness": 1, "layers": [] })", "loudness", "unknown field"},
+        {R"({ "caption": 3, "layers": [{ "wave": "sine", "pitch": 440, "length": 1 }] })", "caption",
+         "expected a text"},
         {R"({ "layers": [{ "wave": "sine", "pitch": 440, "length": 1, "envelope": { "atack": 0.1 } }] })",
          "layers[0].envelope.atack", "unknown field"},
         {R"({ "layers": [{ "wave": "sine", "pitch": 440, "length": 1, "envelope": { "sustain": 2 } }] })",

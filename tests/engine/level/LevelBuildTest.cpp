@@ -156,6 +156,7 @@ TEST_F(LevelWorld, ABadLevelFileIsNamedWithItsFaultAndNeverEntered) {
         {R"({"storeys": [{"plan": ["...", ".D.", "..."]}]})",
          "a doorway 'D' needs wall on two opposite sides"},
         {R"({"storeys": [{"plan": ["#####", "#.>.#", "#####"]}]})", "stairs on the top storey lead nowhere"},
+        {R"({"storeys": [{"plan": ["#.#", "#D#", "###"]}]})", "a doorway 'D' opens onto '#'"},
         {R"({"storeys": [{"plan": ["#####", "#.>.#", "#####"]}, {"elevation": 3.2, "plan": ["#####", "#.o.#", "#####"]}]})",
          "too steep to climb"},
         {R"({"objects": [{"name": "X", "at": "q"}], )" + room + "}",

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/render/GraphicsQuality.h"
 #include "engine/render/LoggedLines.h"
 
@@ -62,4 +64,16 @@ TEST_F(QualityFixture, ChangeHandlersHearOfRealChangesOnly) {
     GraphicsQuality::RemoveChangeHandler(handler);
     GraphicsQuality::SetFullScreen(false);
     EXPECT_EQ(changes, 2);
+}
+
+TEST_F(QualityFixture, BrightnessIsHeldWithinItsRangeAndReachesEveryFrame) {
+    for (auto [asked, got] : {std::pair{2.0f, 2.0f}, {0.1f, 0.5f}, {7.0f, 3.0f}, {NAN, 1.0f}}) {
+        GraphicsQuality::SetBrightness(asked);
+        RenderFrame frame;
+        GraphicsQuality::ApplyTo(frame);
+        EXPECT_EQ(frame.brightness, got) << asked;
+    }
+    int before = changes;
+    GraphicsQuality::SetBrightness(1);
+    EXPECT_EQ(changes, before);  // no change: nobody hears of it
 }

@@ -191,6 +191,22 @@ TEST_F(SceneRenderTest, SwitchingTheLightOffDarkensAndOnAgainRestores) {
     EXPECT_NEAR(Luma(Frame(), face), dark, 1) << "so does switching its object off";
 }
 
+TEST_F(SceneRenderTest, ThePlayersBrightnessLightsTheWorldMoreOrLessAndLeavesTheInterface) {
+    BuildRoom();
+    glm::vec3 face = InPicture(Face(-1)), floor = InPicture({1.8f, 0, -1.5f});
+    Image plain = Frame();
+    GraphicsQuality::SetBrightness(2);
+    Image bright = Frame("scene-brightness-2.png");
+    GraphicsQuality::SetBrightness(0.5f);
+    Image dim = Frame();
+    GraphicsQuality::Reset();
+    for (glm::vec3 at : {face, floor}) {
+        EXPECT_GT(Luma(bright, at), Luma(plain, at) * 1.2f);
+        EXPECT_LT(Luma(dim, at), Luma(plain, at) * 0.8f);
+    }
+    EXPECT_NEAR(Luma(bright, 5, kHeight - 5), Luma(plain, 5, kHeight - 5), 1) << "the red tag is as it was";
+}
+
 TEST_F(SceneRenderTest, TheEmissionKeywordMakesASurfaceGlowInTheDark) {
     BuildRoom();
     bulb->SetEnabled(false);

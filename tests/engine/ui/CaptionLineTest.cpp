@@ -4,6 +4,7 @@
 #include "engine/audio/NullSoundDevice.h"
 #include "engine/audio/SoundCaptions.h"
 #include "engine/audio/SoundEmitter.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Time.h"
 #include "engine/scene/World.h"
 #include "engine/ui/CaptionLine.h"
@@ -59,6 +60,20 @@ TEST_F(CaptionLineTest, ACueWithACaptionShowsItForAFewSecondsWhileCaptionsAreOn)
     EXPECT_FALSE(text->Enabled());
     emitter->Play();
     EXPECT_FALSE(text->Enabled());
+}
+
+TEST_F(CaptionLineTest, WithoutItsOwnCaptionAnEmitterShowsTheCaptionOfTheClipsRecipe) {
+    Assets::SetRoot(TOCADISCOS_SOURCE_ASSETS);
+    std::string error;
+    auto door = Assets::Get<SoundClip>("door_open", error);
+    ASSERT_TRUE(door) << error;
+    EXPECT_EQ(door->Caption(), "[a door creaks open]");
+    emitter->caption.clear();
+    emitter->PlayOneShot(door);
+    EXPECT_EQ(caption->Shown(), "[a door creaks open]");
+    emitter->caption = "[the cellar door]";  // its own replaces the clip's
+    emitter->PlayOneShot(door);
+    EXPECT_EQ(caption->Shown(), "[the cellar door]");
 }
 
 TEST_F(CaptionLineTest, AnEmitterWithoutACaptionShowsNothing) {
