@@ -31,6 +31,8 @@ class PlayerPreferences {
     static constexpr float kDefaultAxisSensitivity = 1;
     static constexpr float kDefaultSmoothing = 0.5f;
     static constexpr float kDefaultBrightness = 1;
+    // Gentler scares: the scream's face shows at most this opaque, its shriek at most this loud.
+    static constexpr float kGentleOverlayOpacity = 0.3f, kGentleScreamVolume = 0.4f;
     // The shadow and texture levels the engine starts at, shown while the player has chosen none.
     static constexpr int kDefaultShadows = 1, kDefaultTextures = 1;
 

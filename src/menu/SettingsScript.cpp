@@ -31,14 +31,18 @@ void SettingsScript::OnStarted() {
 void SettingsScript::GetMouseSlider() {
     if (!Slider_Mouse) return;
     Slider_Mouse->SetValue(StoredSettings::GetFloat(PlayerPreferences::kLookSensitivity, 1));
-    Slider_Mouse->AddValueChangedHandler([this](float) { ChangeMouse(*Slider_Mouse); });
+    Slider_Mouse->AddValueChangedHandler([self = engine::Ref<SettingsScript>(this)](float) {
+        if (self && self->Slider_Mouse) self->ChangeMouse(*self->Slider_Mouse);
+    });
     ApplyMouseSensitivity(Slider_Mouse->value);
 }
 
 void SettingsScript::GetMusicToggle() {
     if (!Toggle_SoundFX) return;
     Toggle_SoundFX->SetIsOn(StoredSettings::GetInt(PlayerPreferences::kSound, 1) == 1);
-    Toggle_SoundFX->AddValueChangedHandler([this](bool) { ChangeMusic(*Toggle_SoundFX); });
+    Toggle_SoundFX->AddValueChangedHandler([self = engine::Ref<SettingsScript>(this)](bool) {
+        if (self && self->Toggle_SoundFX) self->ChangeMusic(*self->Toggle_SoundFX);
+    });
     engine::SoundListener::SetVolume(Toggle_SoundFX->isOn ? 1.0f : 0.0f);
 }
 

@@ -22,7 +22,9 @@ void TooltipLine::OnStarted() {
     // Told by each control as it is used, so nothing is looked for frame by frame.
     for (Tooltip* tooltip : area->GetComponentsInChildren<Tooltip>(true)) {
         engine::Ref<Tooltip> said(tooltip);
-        auto show = [this, said] { Show(said.Get()); };
+        auto show = [self = engine::Ref<TooltipLine>(this), said] {
+            if (self) self->Show(said.Get());
+        };
         engine::SceneObject& control = tooltip->Owner();
         if (auto* button = control.GetComponent<engine::Button>()) button->AddClickHandler(show);
         if (auto* slider = control.GetComponent<engine::Slider>())

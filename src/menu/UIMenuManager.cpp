@@ -115,11 +115,20 @@ void UIMenuManager::OnStarted() {
     Show(mainMenu, true);
     LoadUnlockedScenes();
     UpdateSceneButtons();
-    if (easyButton) easyButton->AddClickHandler([this] { SelectDifficulty("Facil"); });
-    if (normalButton) normalButton->AddClickHandler([this] { SelectDifficulty("Normal"); });
-    if (hardButton) hardButton->AddClickHandler([this] { SelectDifficulty("Dificil"); });
-    if (sceneButton2) sceneButton2->AddClickHandler([this] { TryUnlockScene("Escena2"); });
-    if (sceneButton3) sceneButton3->AddClickHandler([this] { TryUnlockScene("Escena3"); });
+    // Through a reference: a button kept longer than the menu then finds nobody to call.
+    Ref<UIMenuManager> self(this);
+    auto wire = [&self](const Ref<engine::Button>& button, void (UIMenuManager::*operation)(std::string),
+                        const char* name) {
+        if (button)
+            button->AddClickHandler([self, operation, name] {
+                if (self) (self.Get()->*operation)(name);
+            });
+    };
+    wire(easyButton, &UIMenuManager::SelectDifficulty, "Facil");
+    wire(normalButton, &UIMenuManager::SelectDifficulty, "Normal");
+    wire(hardButton, &UIMenuManager::SelectDifficulty, "Dificil");
+    wire(sceneButton2, &UIMenuManager::TryUnlockScene, "Escena2");
+    wire(sceneButton3, &UIMenuManager::TryUnlockScene, "Escena3");
     isDifficultyMenuActive = false;
     fadeControllerDemo2 = engine::TheWorld().FindFirst<FadeControllerDEMO2>();
     if (!GameManager::Instance)
@@ -183,7 +192,7 @@ void UIMenuManager::TryUnlockScene(std::string sceneName) {
 
 // The points left and the unlock flag go to storage in the same save: after a crash at any moment,
 // either both are on disk or neither is.
-bool UIMenuManager::Unlock(const char* key, int pointsLeft) {
+void UIMenuManager::Unlock(const char* key, int pointsLeft) {
     if (GameManager* store = GameManager::Instance.Get()) {
         store->playerPoints = pointsLeft;
         store->StorePlayerPoints();
@@ -191,7 +200,7 @@ bool UIMenuManager::Unlock(const char* key, int pointsLeft) {
         StoredSettings::SetInt(GameManager::kPointsKey, pointsLeft);
     }
     StoredSettings::SetInt(key, 1);
-    return StoredSettings::Flush();
+    StoredSettings::Flush();
 }
 
 void UIMenuManager::SelectScene(std::string sceneName) {

@@ -77,6 +77,6 @@ class UIMenuManager : public engine::Component {
     void LoadScene(const std::string& sceneName);
     engine::Routine LoadAsynchronously(std::string sceneName);
     int PlayerPoints() const;
-    bool Unlock(const char* key, int pointsLeft);
+    void Unlock(const char* key, int pointsLeft);
     void SetCameraPosition(float position);
 };

@@ -1,3 +1,5 @@
+#include "enemy/JumpscareController.h"
+#include "enemy/ScreamController.h"
 #include "engine/audio/SoundCaptions.h"
 #include "menu/MenuWorld.h"
 #include "menu/PlayerPreferences.h"
@@ -39,6 +41,21 @@ TEST_F(PlayerPreferencesTest, TheHudSwitchHidesTheCountersButNotThePauseButton) 
         for (const char* counter : {"/HUD/CDs", "/HUD/Keys", "/HUD/Crowbars"})
             EXPECT_EQ(Shown(counter), shown);
         EXPECT_TRUE(Shown("/HUD/PauseButton"));
+    }
+}
+
+TEST_F(PlayerPreferencesTest, GentlerScaresShowTheScreamFainterAndPlayItAndTheJumpscaresQuieter) {
+    for (bool gentle : {false, true}) {
+        SCOPED_TRACE(gentle);
+        StoredSettings::SetInt("ReducedScare", gentle ? 1 : 0);
+        SceneObject* level = world.CreateObject("Level");
+        auto* scream = level->AddComponent<ScreamController>();
+        auto* jumpscare = world.CreateObject("Doorway", level)->AddComponent<JumpscareController>();
+        Frames(1);
+        EXPECT_FLOAT_EQ(scream->PeakOpacity(), gentle ? 0.3f : ScreamController::kPeakOpacity);
+        EXPECT_FLOAT_EQ(scream->maxScreamVolume, gentle ? 0.4f : 1.0f);
+        EXPECT_FLOAT_EQ(jumpscare->soundVolume, gentle ? 0.4f : 1.0f);
+        world.DestroyNow(level);
     }
 }
 

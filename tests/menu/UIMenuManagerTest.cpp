@@ -220,3 +220,29 @@ TEST_F(UIMenuManagerTest, AnUnlockKilledAtAnyMomentLeavesThePointsAndTheLevelTog
 }
 
 }  // namespace
+
+namespace {
+
+// A menu of its own, beside a level whose file is broken.
+struct UIMenuManagerBrokenLevelTest : FlowWorld {};
+
+TEST_F(UIMenuManagerBrokenLevelTest, ALevelThatFailsToLoadInTheBackgroundBringsTheMenuBack) {
+    WriteScene("Menu", R"({ "objects": [
+        { "name": "Canvas" },
+        { "name": "Menu", "components": [ { "type": "UIMenuManager", "mainCanvas": "/Canvas" } ] } ] })");
+    WriteScene("Broken",
+               R"({ "objects": [ { "name": "Thing", "components": [ { "type": "NoSuchPart" } ] } ] })");
+    ASSERT_TRUE(scenes.LoadNow("Menu"));
+    Frames(1);
+    auto* menu = world.FindFirst<UIMenuManager>();
+    menu->SelectScene("Broken");
+    menu->SelectDifficulty("Normal");
+    EXPECT_FALSE(world.FindPath("/Canvas")->ActiveSelf());
+    for (int i = 0; i < 30 && !world.FindPath("/Canvas")->ActiveSelf(); ++i) Frames(1);
+    EXPECT_TRUE(world.FindPath("/Canvas")->ActiveSelf());
+    EXPECT_FALSE(menu->isDifficultyMenuActive);
+    EXPECT_EQ(scenes.ActiveSceneName(), "Menu");
+    EXPECT_FALSE(LinesStarting("[error]").empty());
+}
+
+}  // namespace

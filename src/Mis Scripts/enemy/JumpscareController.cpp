@@ -1,7 +1,10 @@
 #include "enemy/JumpscareController.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
+#include "menu/PlayerPreferences.h"
 
 using namespace engine;
 
@@ -21,6 +24,8 @@ void JumpscareController::Describe(Describer<JumpscareController>& d) {
 }
 
 void JumpscareController::OnStarted() {
+    if (PlayerPreferences::ReducedScare())
+        soundVolume = std::min(soundVolume, PlayerPreferences::kGentleScreamVolume);
     audioSource = GetComponent<SoundEmitter>();
     if (audioSource)
         audioSource->clip = jumpscareSound;

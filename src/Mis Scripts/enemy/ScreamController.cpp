@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
+#include "menu/PlayerPreferences.h"
 
 using namespace engine;
 
@@ -33,6 +34,10 @@ void ScreamController::OnCreated() {
 }
 
 void ScreamController::OnStarted() {
+    if (PlayerPreferences::ReducedScare()) {
+        maxOverlayOpacity = std::min(maxOverlayOpacity, PlayerPreferences::kGentleOverlayOpacity);
+        maxScreamVolume = std::min(maxScreamVolume, PlayerPreferences::kGentleScreamVolume);
+    }
     au = GetComponent<SoundEmitter>();
     if (!au)
         Log::Error("ScreamController on " + Owner().Path() + " has no SoundEmitter; the scream is silent.");

@@ -184,3 +184,21 @@ TEST_F(WindowedGame, EveryMenuPanelIsPicturedAtThreeWindowShapes) {
     }
 }
 }  // namespace
+
+namespace {
+TEST_F(WindowedGame, TheFullScreenSettingTakesTheWindowToTheWholeScreenAndBackAtOnce) {
+    const std::string button = "/Canvas/Settings/PicturePage/FullScreenRow/FullScreen";
+    if (!Run("call :UIMenuManager.AreYouSureMobile\ncall :UIMenuManager.GeneralPanel\nframes 2\nclick " +
+                 button + "\nwait 0.5\nscreenshot " + (folder / "full.png").string() + "\nclick " + button +
+                 "\nwait 0.5\nscreenshot " + (folder / "windowed.png").string() + "\n",
+             "--window-size 640x360")) {
+        if (output.find("cannot open a window") != std::string::npos) GTEST_SKIP() << output;
+        FAIL() << output;
+    }
+    Picture full = Shot("full.png"), windowed = Shot("windowed.png");
+    ASSERT_GT(full.width, 0) << output;
+    EXPECT_NE(std::pair(full.width, full.height), std::pair(640, 360))
+        << "the screen's size, not the window's";
+    EXPECT_EQ(std::pair(windowed.width, windowed.height), std::pair(640, 360));
+}
+}  // namespace

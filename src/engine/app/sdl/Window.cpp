@@ -146,11 +146,15 @@ glm::vec2 Window::PixelsPerWindowUnit() const {
 }
 
 void Window::SetFullscreen(bool on) {
+    if (on && !fullscreen) SDL_GetWindowSize(handles->window, &windowedSize.x, &windowedSize.y);
     if (SDL_SetWindowFullscreen(handles->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(
             Format("Window: could not switch full screen {0} ({1}).", on ? "on" : "off", SDL_GetError()));
         return;
     }
+    // Without a window manager to remember it, the window would keep the whole screen's size.
+    if (!on && fullscreen && windowedSize.x > 0)
+        SDL_SetWindowSize(handles->window, windowedSize.x, windowedSize.y);
     fullscreen = on;
 }
 

@@ -102,6 +102,7 @@ class Window : public GraphicsContext {
 
     std::unique_ptr<Handles> handles;
     bool fullscreen = false, vsync = true, relativeMouse = false, desktopGL = false;
+    glm::ivec2 windowedSize{0};  // the size to come back to from full screen
     std::string graphicsDescription, videoDriver;
 };
 

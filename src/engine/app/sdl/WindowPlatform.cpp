@@ -50,9 +50,17 @@ std::unique_ptr<Platform> WindowPlatform::Make(const GameOptions& options, std::
 }
 
 WindowPlatform::WindowPlatform(std::unique_ptr<Window> window, std::unique_ptr<Renderer> renderer)
-    : window_(std::move(window)), renderer_(std::move(renderer)) {}
+    : window_(std::move(window)), renderer_(std::move(renderer)) {
+    // The settings screen switches full screen and vertical sync while the game runs.
+    qualityHandler_ = GraphicsQuality::AddChangeHandler([this] {
+        if (window_->IsFullscreen() != GraphicsQuality::FullScreen())
+            window_->SetFullscreen(GraphicsQuality::FullScreen());
+        if (window_->VSync() != GraphicsQuality::VSync()) window_->SetVSync(GraphicsQuality::VSync());
+    });
+}
 
 WindowPlatform::~WindowPlatform() {
+    GraphicsQuality::RemoveChangeHandler(qualityHandler_);
     if (RenderSystem* render = RenderSystem::Current(); render && render->GetRenderer() == renderer_.get())
         render->SetRenderer(nullptr);
     renderer_.reset();  // before the window that holds its context

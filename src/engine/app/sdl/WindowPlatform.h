@@ -34,6 +34,7 @@ class WindowPlatform : public Platform {
 
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
+    int qualityHandler_ = 0;
     std::map<std::int64_t, int> fingers_;  // the system's finger ids as the game's small ones
     bool open_ = true, paused_ = false, altHeld_ = false;
 };
