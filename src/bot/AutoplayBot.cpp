@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <glm/geometric.hpp>
 
@@ -39,6 +40,7 @@ constexpr float kWallClearance = 0.8f;  // of the body's radius
 constexpr double kSettleTime = 2;       // seconds for a door to swing open or a crate's pieces to fall
 constexpr float kAwayEnough = -0.3f;    // a way that leads no nearer a monster than this (cosine)
 constexpr float kCloser = 1.0f;
+constexpr float kSameFloor = 1.5f;       // heights closer than this are one floor
 constexpr double kTurnAroundTime = 1.5;  // seconds of turning on the spot to look all about a place
 constexpr float kTurnAroundStep = 45;    // degrees ahead of the view the turn aims at         // coming this
                                          // much nearer to the goal is progress
@@ -64,6 +66,11 @@ std::string Place(const glm::vec3& p) {
 
 float Across(const glm::vec3& a, const glm::vec3& b) {
     return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
+
+// Within `reach` across and on the same floor (a thing lying on a table is on the floor of its room).
+bool Near(const glm::vec3& a, const glm::vec3& b, float reach) {
+    return Across(a, b) < reach && std::abs(a.y - b.y) < kSameFloor;
 }
 
 float PathLength(const glm::vec3& from, const std::vector<glm::vec3>& path) {
@@ -151,6 +158,7 @@ void AutoplayBot::EnterLevel() {
     monstersMet = doneCount = 0;
     lookingAround = false;
     turnAroundUntil = 0;
+    closest.clear();
     look = found->GetComponent<FP_CameraLook>();
     eye = found->GetComponentInChildren<engine::Camera>();
     memory.Clear();
@@ -339,8 +347,15 @@ void AutoplayBot::Choose() {
         object = best->object;
         path = std::move(bestPath);
     } else {
+        // The place it is exploring towards stays its aim while it is still to be seen and reachable,
+        // so that two places about as near do not take turns.
+        std::vector<glm::vec3> unvisited = memory.Unvisited(feet);
+        auto current = std::find_if(unvisited.begin(), unvisited.end(), [&](const glm::vec3& p) {
+            return hasGoal && goalName == "explore" && glm::distance(p, goalPlace) < 0.1f;
+        });
+        if (current != unvisited.end()) std::rotate(unvisited.begin(), current, current + 1);
         bool found = false;
-        for (const glm::vec3& p : memory.Unvisited(feet))
+        for (const glm::vec3& p : unvisited)
             if (PlanTo(p, avoid)) {
                 name = "explore";
                 place = p;
@@ -368,13 +383,17 @@ void AutoplayBot::Choose() {
         goalPlace = place;
         goalObject = object;
         hasGoal = true;
-        bestDistance = PathLength(feet, path);
         Log::Info(name == "explore" ? "bot: exploring towards " + Place(place)
                                     : "bot: going to " + name + " at " + Place(place));
     }
+    // Coming nearer a goal than ever before is progress; going back and forth between two is not.
     float distance = PathLength(feet, path);
-    if (distance < bestDistance - kCloser) {
-        bestDistance = distance;
+    auto nearest = std::find_if(closest.begin(), closest.end(),
+                                [&](const auto& c) { return glm::distance(c.first, place) < 0.5f; });
+    if (nearest == closest.end()) {
+        closest.emplace_back(place, distance);
+    } else if (distance < nearest->second - kCloser) {
+        nearest->second = distance;
         Progress();
     }
 }
@@ -387,7 +406,7 @@ void AutoplayBot::Follow() {
     // Pickups are walked into; the record player is faced from close by, for the probes to reach it.
     bool faceGoal = hasGoal && goalObject && goalName == BotMemory::Name(BotMemory::Thing::RecordPlayer);
     float reach = faceGoal ? kFaceReach : kArrival;
-    if (hasGoal && Across(feet, goalPlace) < reach) {
+    if (hasGoal && Near(feet, goalPlace, reach)) {
         if (faceGoal) yaw = BotSteering::YawOf(goalPlace - feet);  // the probes reach what is faced
         if (ordered) {
             Log::Info("bot: arrived at " + Place(goalPlace));
@@ -396,7 +415,7 @@ void AutoplayBot::Follow() {
         }
         path.clear();
     } else {
-        while (!path.empty() && Across(path.front(), feet) < kCornerReach) path.erase(path.begin());
+        while (!path.empty() && Near(path.front(), feet, kCornerReach)) path.erase(path.begin());
         if (!path.empty()) {
             move = path.front() - feet;
             move.y = 0;

@@ -2,6 +2,7 @@
 #include <glm/vec3.hpp>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bot/BotMemory.h"
@@ -87,7 +88,7 @@ class AutoplayBot : public engine::Component {
     double nextScan = 0;
     static constexpr double kNever = 1e300;
     double rebuildAt = kNever;
-    float bestDistance = 1e30f;
+    std::vector<std::pair<glm::vec3, float>> closest;  // each goal's nearest the way has come to it
     int doneCount = 0;  // pickups, doors and crates dealt with: each is progress
     Outcome outcome = Outcome::Playing;
     bool finished = false;

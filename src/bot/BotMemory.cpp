@@ -1,6 +1,7 @@
 #include "bot/BotMemory.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 
 #include "destructibles/DestructibleObject.h"
@@ -18,8 +19,9 @@
 
 namespace {
 constexpr float kSightRange = 30;
-constexpr float kVisitReach = 1.2f;  // near enough to have looked around there
-constexpr float kSightSlack = 0.6f;  // a hit this near the thing is the thing (or what holds it)
+constexpr float kVisitReach = 1.2f;      // near enough to have looked around there
+constexpr float kObstacleHeight = 2.5f;  // a door's middle stands this far at most above the feet
+constexpr float kSightSlack = 0.6f;      // a hit this near the thing is the thing (or what holds it)
 
 // Where a thing is: the middle of its solid shape (a door's leaf, not its hinge), else its object's place.
 glm::vec3 Middle(const engine::SceneObject& o) {
@@ -150,7 +152,7 @@ const BotMemory::Seen* BotMemory::ObstacleNear(const glm::vec3& where, float rea
     for (const Seen& s : remembered_) {
         if (s.thing != Thing::Door && s.thing != Thing::LockedDoor && s.thing != Thing::Crate) continue;
         float across = glm::length(glm::vec2(s.place.x - where.x, s.place.z - where.z));
-        if (across < best) {
+        if (across < best && std::abs(s.place.y - where.y) < kObstacleHeight) {
             best = across;
             nearest = &s;
         }
