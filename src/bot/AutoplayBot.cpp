@@ -37,6 +37,7 @@ constexpr float kArrival = 0.6f;        // the goal this near is reached
 constexpr float kFaceReach = 1.3f;      // things the bot must face are approached to this distance
 constexpr float kPlaceSpacing = 3.0f;   // exploration places at least this far apart
 constexpr float kWallClearance = 0.8f;  // of the body's radius
+constexpr float kMarkClearance = 0.1f;  // beyond the radius: crates and doors are kept clear of
 constexpr double kSettleTime = 2;       // seconds for a door to swing open or a crate's pieces to fall
 constexpr float kAwayEnough = -0.3f;    // a way that leads no nearer a monster than this (cosine)
 constexpr float kCloser = 1.0f;
@@ -194,7 +195,8 @@ bool AutoplayBot::BuildMesh() {
     agent.maxSlope = body->slopeLimit;
     std::string error;
     auto built = engine::BuildNavMesh(
-        engine::NavSceneGeometry(engine::TheWorld(), &BotMemory::MarkOf, agent.radius), agent, error);
+        engine::NavSceneGeometry(engine::TheWorld(), &BotMemory::MarkOf, body->radius + kMarkClearance),
+        agent, error);
     if (!built) {
         Log::Warning("bot: " + levelName + ": " + error);
         return false;
@@ -421,7 +423,7 @@ void AutoplayBot::Follow() {
             move.y = 0;
             move = glm::normalize(move);
             // A shut door or a crate ahead is dealt with by walking up to it face on: the probes do the rest.
-            if (const BotMemory::Seen* obstacle = memory.ObstacleNear(feet, kObstacleReach)) {
+            if (const BotMemory::Seen* obstacle = memory.ObstacleNear(feet, kObstacleReach, Avoided())) {
                 glm::vec3 toward = obstacle->place - feet;
                 toward.y = 0;
                 if (glm::length(toward) > 1e-3f && glm::dot(glm::normalize(toward), move) > 0)

@@ -146,11 +146,13 @@ bool BotMemory::Knows(Thing thing) const {
                        [&](const Seen& s) { return s.thing == thing; });
 }
 
-const BotMemory::Seen* BotMemory::ObstacleNear(const glm::vec3& where, float reach) const {
+const BotMemory::Seen* BotMemory::ObstacleNear(const glm::vec3& where, float reach,
+                                               std::uint16_t avoid) const {
     const Seen* nearest = nullptr;
     float best = reach;
     for (const Seen& s : remembered_) {
-        if (s.thing != Thing::Door && s.thing != Thing::LockedDoor && s.thing != Thing::Crate) continue;
+        std::uint16_t flag = s.object ? MarkOf(*s.object) : 0;
+        if (!flag || (flag & avoid)) continue;
         float across = glm::length(glm::vec2(s.place.x - where.x, s.place.z - where.z));
         if (across < best && std::abs(s.place.y - where.y) < kObstacleHeight) {
             best = across;

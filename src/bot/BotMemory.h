@@ -38,8 +38,9 @@ class BotMemory {
     int Forget();
     const std::vector<Seen>& Remembered() const { return remembered_; }
     bool Knows(Thing thing) const;
-    // The nearest shut door or crate it remembers within `reach` of `where`, across; null when none.
-    const Seen* ObstacleNear(const glm::vec3& where, float reach) const;
+    // The nearest shut door or crate it remembers within `reach` of `where`, across, leaving out those
+    // whose mark flags are in `avoid`; null when none.
+    const Seen* ObstacleNear(const glm::vec3& where, float reach, std::uint16_t avoid) const;
     // The shut doors and whole crates of the level, seen or not: when it changes, the level's shape did.
     std::uint64_t Obstacles() const { return obstacles_; }
 
