@@ -459,7 +459,8 @@ void AutoplayBot::End(Outcome result, const std::string& why) {
     if (result == Outcome::Stuck)
         Log::Info("bot: stuck at " + Place(player ? player->Position() : glm::vec3(0)) + " going to " +
                   goalName + " at " + Place(goalPlace) + ": nothing came nearer for " +
-                  engine::ToText(stuckSeconds) + " s");
+                  engine::ToText(stuckSeconds) + " s" +
+                  (lookingAway ? ", looking away from a monster at " + Place(lookAwayFrom) : std::string()));
     char summary[256];
     std::snprintf(
         summary, sizeof summary,

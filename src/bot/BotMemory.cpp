@@ -1,7 +1,6 @@
 #include "bot/BotMemory.h"
 
 #include <algorithm>
-#include <cmath>
 #include <glm/geometric.hpp>
 
 #include "destructibles/DestructibleObject.h"
@@ -20,7 +19,8 @@
 namespace {
 constexpr float kSightRange = 30;
 constexpr float kVisitReach = 1.2f;      // near enough to have looked around there
-constexpr float kObstacleHeight = 2.5f;  // a door's middle stands this far at most above the feet
+constexpr float kObstacleHeight = 2.0f;  // a door's middle stands this far at most above the feet
+constexpr float kObstacleSlack = 0.5f;   // and never this far below them
 constexpr float kSightSlack = 0.6f;      // a hit this near the thing is the thing (or what holds it)
 
 // Where a thing is: the middle of its solid shape (a door's leaf, not its hinge), else its object's place.
@@ -154,7 +154,8 @@ const BotMemory::Seen* BotMemory::ObstacleNear(const glm::vec3& where, float rea
         std::uint16_t flag = s.object ? MarkOf(*s.object) : 0;
         if (!flag || (flag & avoid)) continue;
         float across = glm::length(glm::vec2(s.place.x - where.x, s.place.z - where.z));
-        if (across < best && std::abs(s.place.y - where.y) < kObstacleHeight) {
+        float above = s.place.y - where.y;  // a door's or a crate's middle stands above the feet
+        if (across < best && above > -kObstacleSlack && above < kObstacleHeight) {
             best = across;
             nearest = &s;
         }
