@@ -191,7 +191,8 @@ bool AutoplayBot::BuildMesh() {
     // as wide as the leaf of its door still leads through.
     agent.radius = body->radius * kWallClearance;
     agent.height = body->height;
-    agent.climb = body->stepOffset;
+    // The mesh samples heights a cell at a time: a step it takes for one cell lower is never too high.
+    agent.climb = body->stepOffset - agent.cellHeight;
     agent.maxSlope = body->slopeLimit;
     std::string error;
     auto built = engine::BuildNavMesh(
@@ -256,7 +257,7 @@ void AutoplayBot::Play() {
             rebuildAt = kNever;
         }
         if (memory.Visit(Feet()) > 0) {
-            if (!hasGoal) Progress();
+            Progress();
             if (lookingAround) turnAroundUntil = now + kTurnAroundTime;
         }
         enemies.clear();
