@@ -39,12 +39,11 @@ constexpr float kPlaceSpacing = 3.0f;   // exploration places at least this far 
 constexpr float kWallClearance = 0.8f;  // of the body's radius
 constexpr float kMarkClearance = 0.1f;  // beyond the radius: crates and doors are kept clear of
 constexpr double kSettleTime = 2;       // seconds for a door to swing open or a crate's pieces to fall
-constexpr float kAwayEnough = -0.3f;    // a way that leads no nearer a monster than this (cosine)
-constexpr float kCloser = 1.0f;
-constexpr float kSameFloor = 1.5f;       // heights closer than this are one floor
+constexpr float kAwayEnough = -0.3f;  // back to a monster, a way heading at it more than this (cosine) waits
+constexpr float kCloser = 1.0f;       // coming this much nearer to a goal than ever is progress
+constexpr float kSameFloor = 1.5f;    // heights closer than this are one floor
 constexpr double kTurnAroundTime = 1.5;  // seconds of turning on the spot to look all about a place
-constexpr float kTurnAroundStep = 45;    // degrees ahead of the view the turn aims at         // coming this
-                                         // much nearer to the goal is progress
+constexpr float kTurnAroundStep = 45;    // degrees ahead of the view the turn aims at
 constexpr float kObstacleReach = 1.8f;   // a door or crate on the way this near is walked up to, face on
 
 constexpr double kPressEvery = 1.0;  // unscaled seconds between presses in the menu
@@ -87,7 +86,6 @@ float PathLength(const glm::vec3& from, const std::vector<glm::vec3>& path) {
 
 void AutoplayBot::Describe(engine::Describer<AutoplayBot>& d) {
     d.Field("difficulty", &AutoplayBot::difficulty)
-        .Field("scene", &AutoplayBot::scene)
         .Field("stare", &AutoplayBot::stare)
         .Field("reactionTime", &AutoplayBot::reactionTime)
         .Field("timeLimit", &AutoplayBot::timeLimit)
@@ -117,8 +115,7 @@ void AutoplayBot::GoTo(float x, float y, float z) {
 
 glm::vec3 AutoplayBot::Feet() const {
     glm::vec3 p = player->Position();
-    if (auto* body = player->GetComponent<engine::CharacterBody>())
-        p.y += body->center.y - body->height * 0.5f;
+    if (engine::CharacterBody* body = body_.Get()) p.y += body->center.y - body->height * 0.5f;
     return p;
 }
 

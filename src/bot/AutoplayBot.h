@@ -28,7 +28,6 @@ class AutoplayBot : public engine::Component {
     ENGINE_COMPONENT(AutoplayBot)
   public:
     std::string difficulty = "Normal";
-    std::string scene;  // the level it plays; empty: none chosen
     bool stare = false;
     float reactionTime = 0.4f;
     float timeLimit = 900;

@@ -12,10 +12,9 @@ namespace engine {
 
 bool StartAutoplay(World& world, const GameOptions& options) {
     // The bot is the game's: the engine knows it only by its name and its fields, as a scene file would.
-    nlohmann::json bot = {
-        {"type", "AutoplayBot"},     {"difficulty", options.difficulty},    {"scene", options.scene},
-        {"stare", options.botStare}, {"reactionTime", options.botReaction}, {"timeLimit", options.botLimit},
-        {"games", options.botGames}};
+    nlohmann::json bot = {{"type", "AutoplayBot"},         {"difficulty", options.difficulty},
+                          {"stare", options.botStare},     {"reactionTime", options.botReaction},
+                          {"timeLimit", options.botLimit}, {"games", options.botGames}};
     nlohmann::json doc = {{"objects", {{{"name", "Autoplay"}, {"components", {bot}}}}}};
     SceneLoader::Result built = SceneLoader::LoadDocument(doc, "--autoplay");
     if (!built.Ok() || built.roots.size() != 1) {
