@@ -26,6 +26,7 @@
 #include "engine/core/StoredSettings.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/gl/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
@@ -44,11 +45,6 @@ double PeakResidentMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024;
-}
-
-double Percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[std::min(values.size() - 1, std::size_t(p * double(values.size())))];
 }
 
 int ActiveEnemies(World& world) {
@@ -118,7 +114,7 @@ int main(int argc, char** argv) {
     std::printf(
         "logic and physics a frame, player walking, %d monsters out (%d at the end): p50 %.1f us, p99 %.1f "
         "us\n",
-        sent, ActiveEnemies(world), Percentile(each, 0.5), Percentile(each, 0.99));
+        sent, ActiveEnemies(world), bench::Percentile(each, 0.5), bench::Percentile(each, 0.99));
     std::printf("headless: %.0f frames a second\n", frames / total);
     std::printf("peak resident memory headless: %.1f MB\n", PeakResidentMegabytes());
 
@@ -142,13 +138,13 @@ int main(int argc, char** argv) {
     std::printf("mesh renderers by top object:%s\n", biggest.c_str());
     RenderFrame empty;
     empty.camera.enabled = false;
-    const int drawn = 100;
-    double emptyMs =
-        bench::TimeFrames(*window, *renderer, drawn, [&] { renderer->Draw(empty, window->DrawableSize()); });
-    double levelMs = bench::TimeFrames(*window, *renderer, drawn, [&] { world.Frame(kFrame); });
-    std::printf("%s, %dx%d: %d mesh draws a frame (%zu lights); a frame %.2f ms, the empty frame %.2f ms\n",
-                window->VideoDriver().c_str(), window->DrawableSize().x, window->DrawableSize().y, draws,
-                render.Frame().lights.size(), levelMs, emptyMs);
+    auto emptyFrames =
+        bench::TimeFrames(*window, 3, 60, [&](int) { renderer->Draw(empty, window->DrawableSize()); });
+    auto levelFrames = bench::TimeFrames(*window, 3, 60, [&](int) { world.Frame(kFrame); });
+    std::printf("%s, %dx%d: %d mesh draws a frame (%zu lights)\n", window->VideoDriver().c_str(),
+                window->DrawableSize().x, window->DrawableSize().y, draws, render.Frame().lights.size());
+    bench::PrintFigures("a frame of the level, walking", levelFrames);
+    bench::PrintFigures("the empty frame", emptyFrames);
     std::printf("peak resident memory with the window: %.1f MB\n", PeakResidentMegabytes());
     return 0;
 }

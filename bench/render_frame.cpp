@@ -1,5 +1,7 @@
-// Frame time of a busy scene (200 boxes, 4 point lights, fog, 1280 x 720) next to an empty frame
-// (clear and swap), on the same invisible window the tests use; and how long the first frame takes.
+// The renderer alone: frame times of a busy made-up scene (200 boxes, 4 point lights, fog, 1280 x 720)
+// and of an empty frame (clear and swap), each frame finished before the clock is read, on the
+// invisible window the tests use; and how long the first frame takes. Run it with LP_NUM_THREADS=1
+// for a stable figure of the software rasteriser's cost. bench_render_scene draws the game's levels.
 #include <chrono>
 #include <cstdio>
 #include <glm/gtc/matrix_transform.hpp>
@@ -69,22 +71,18 @@ int main() {
 
     RenderFrame empty;
     empty.camera.enabled = false;
-    const int frames = 200;
+    const int runs = 5, frames = 100;
     auto timeFrames = [&](const RenderFrame& frame) {
-        return bench::TimeFrames(*window, *renderer, frames,
-                                 [&] { renderer->Draw(frame, window->DrawableSize()); });
+        return bench::TimeFrames(*window, runs, frames,
+                                 [&](int) { renderer->Draw(frame, window->DrawableSize()); });
     };
-    double emptyMs = timeFrames(empty);
-    double busyMs = timeFrames(busy);
+    bench::PrintFigures("empty frame (clear and swap):", timeFrames(empty));
+    bench::PrintFigures("200 boxes, 4 lights, fog:", timeFrames(busy));
     busy.shadows = ShadowQuality::Low;
     busy.lights[0].type = LightType::Spot;
     busy.lights[0].direction = {0.3f, -1, -0.4f};
     busy.lights[0].spotAngle = 80;
     busy.lights[0].castsShadows = true;
-    double shadowMs = timeFrames(busy);
-    std::printf("empty frame (clear and swap): %.2f ms\n", emptyMs);
-    std::printf("200 boxes, 4 lights, fog: %.2f ms = %.2fx the empty frame\n", busyMs, busyMs / emptyMs);
-    std::printf("same with a low-quality spot light shadow: %.2f ms = %.2fx the empty frame\n", shadowMs,
-                shadowMs / emptyMs);
+    bench::PrintFigures("same with a low-quality spot light shadow:", timeFrames(busy));
     return 0;
 }

@@ -1,215 +1,151 @@
-// A test level built from components and drawn through the render system at 1280 x 720: a room of
-// 50 boxes, 4 lights (one a shadow-casting spot), fog and a HUD of images and texts. Prints its frame
-// time next to an empty frame (clear and swap), the cost of the same frames with no window, the time
-// from the process's start to the first drawn frame, and the peak resident memory.
+// A level as the game plays it, at 1280 x 720 in the invisible window: the scene file is loaded from
+// the assets folder after a frame of the menu, the player turns a full circle over each run, and each
+// frame (the game's work, the picture built and drawn, the swap) is timed to its completion, and the
+// process's CPU time a frame is given beside it (steadier on a busy machine). For each
+// number of rasteriser threads and each quality level a fresh process measures, so that its peak
+// memory is that of one setting; it prints p50 and p99 a frame, the median of the runs.
+//
+//   bench_render_scene [--assets DIR] [--scene NAME] [--threads 1,4] [--frames 120] [--runs 5]
+//
+// The thread count goes to the software rasteriser as LP_NUM_THREADS; 1 gives a stable figure of the
+// drawing's CPU cost. A GPU driver ignores it.
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
-#include <ctime>
-#include <fstream>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "FrameTiming.h"
-#include "engine/app/sdl/Window.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullSoundDevice.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Screen.h"
-#include "engine/render/Camera.h"
+#include "engine/core/StoredSettings.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/GraphicsQuality.h"
-#include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/SceneLighting.h"
 #include "engine/render/gl/Renderer.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
-#include "engine/ui/UIGraphic.h"
-#include "engine/ui/UILayer.h"
-#include "engine/ui/UIRect.h"
+#include "engine/ui/EventSystem.h"
 
 using namespace engine;
-using bench::Clock;
-using bench::Milliseconds;
-using bench::TimeFrames;
+namespace fs = std::filesystem;
 
 namespace {
-// Megabytes resident now, and at the most so far.
-double ResidentMegabytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024;
-    return 0;
-}
+constexpr float kFrameTime = 1.0f / 60;
 
-double PeakResidentMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024;
-}
+struct Options {
+    fs::path assets = TOCADISCOS_SOURCE_ASSETS;
+    std::string scene = "Escena1";
+    std::vector<int> threads{1, 4};
+    int frames = 120, runs = 5;
+    int quality = -1;  // set in the measuring process only
+};
 
-// Seconds since this process was started, as the system counts it (to a hundredth of a second).
-double SecondsSinceProcessStart() {
-    std::ifstream stat("/proc/self/stat");
-    std::string field;
-    for (int i = 0; i < 22 && stat >> field; ++i) {
-        if (i == 1)
-            while (field.back() != ')' && stat >> field) {
-            }  // the program's name may hold spaces
+bool Parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string name = argv[i], value = argv[i + 1];
+        if (name == "--assets") {
+            o.assets = value;
+        } else if (name == "--scene") {
+            o.scene = value;
+        } else if (name == "--frames") {
+            o.frames = std::max(1, std::atoi(value.c_str()));
+        } else if (name == "--runs") {
+            o.runs = std::max(1, std::atoi(value.c_str()));
+        } else if (name == "--quality") {
+            o.quality = std::atoi(value.c_str());
+        } else if (name == "--threads") {
+            o.threads.clear();
+            std::stringstream list(value);
+            for (std::string item; std::getline(list, item, ',');)
+                o.threads.push_back(std::atoi(item.c_str()));
+        } else {
+            std::printf("unknown option %s\n", name.c_str());
+            return false;
+        }
     }
-    timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    double started = std::stod(field) / double(sysconf(_SC_CLK_TCK));
-    return double(now.tv_sec) + now.tv_nsec * 1e-9 - started;
+    if ((argc - 1) % 2) std::printf("option %s has no value\n", argv[argc - 1]);
+    return (argc - 1) % 2 == 0;
 }
 
-SceneObject* Object(World& world, const char* name, glm::vec3 position, SceneObject* parent = nullptr) {
-    SceneObject* o = world.CreateObject(name, parent);
-    o->SetPosition(position);
-    return o;
-}
-
-void UiElement(World& world, SceneObject* layer, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
-               const char* text) {
-    SceneObject* o = world.CreateObject(text ? "Text" : "Image", layer);
-    auto* rect = o->AddComponent<UIRect>();
-    rect->anchorMin = rect->anchorMax = rect->pivot = anchor;
-    rect->anchoredPosition = position;
-    rect->sizeDelta = size;
-    if (text) {
-        auto* label = o->AddComponent<UIText>();
-        label->text = text;
-        label->fontSize = 30;
-    } else {
-        o->AddComponent<UIImage>()->color = {0.1f, 0.1f, 0.1f, 0.6f};
-    }
-}
-
-void BuildLevel(World& world) {
-    SceneObject* player = Object(world, "Player", {0, 1.6f, -9});
-    player->SetTag(Camera::kMainTag);
-    player->SetEulerAngles({8, 10, 0});
-    player->AddComponent<Camera>();
-    auto* lighting = world.CreateObject("Lighting")->AddComponent<SceneLighting>();
-    lighting->ambientColour = glm::vec3(0.06f);
-    lighting->fogMode = FogMode::Linear;
-    lighting->fogColour = {0.02f, 0.02f, 0.03f};
-    lighting->fogStart = 6;
-    lighting->fogEnd = 28;
-
-    SceneObject* floor = Object(world, "Floor", {0, 0, 0});
-    floor->SetLocalScale({2.4f, 1, 2.4f});
-    auto* floorMesh = floor->AddComponent<MeshRenderer>();
-    floorMesh->shape = MeshShape::Plane;
-    floorMesh->texture = TextureKind::Planks;
-    floorMesh->textureTiling = {10, 10};
-    for (int wall = 0; wall < 4; ++wall) {
-        glm::vec3 at = wall < 2 ? glm::vec3(wall ? 12 : -12, 2, 0) : glm::vec3(0, 2, wall == 2 ? 12 : -12);
-        SceneObject* o = Object(world, "Wall", at);
-        o->SetLocalScale(wall < 2 ? glm::vec3(0.3f, 4, 24) : glm::vec3(24, 4, 0.3f));
-        auto* mesh = o->AddComponent<MeshRenderer>();
-        mesh->texture = TextureKind::Bricks;
-        mesh->textureTiling = {6, 1};
-    }
-    for (int i = 0; i < 46; ++i) {
-        SceneObject* crate = Object(world, "Crate", {float(i % 8) * 2.6f - 9, 0.5f, float(i / 8) * 3.2f - 6});
-        crate->SetEulerAngles({0, float(i) * 23, 0});
-        auto* mesh = crate->AddComponent<MeshRenderer>();
-        mesh->baseColour = {0.55f + 0.1f * float(i % 3), 0.42f, 0.3f, 1};
-        mesh->texture = i % 2 ? TextureKind::Planks : TextureKind::Noise;
-    }
-    for (int i = 0; i < 3; ++i) {
-        auto* bulb =
-            Object(world, "Bulb", {float(i) * 8 - 8, 3, float(i % 2) * 6 - 2})->AddComponent<Light>();
-        bulb->colour = {1, 0.8f, 0.6f};
-        bulb->intensity = 1.5f;
-        bulb->range = 10;
-    }
-    SceneObject* torch = Object(world, "Torch", {0.3f, 1.5f, -8.5f}, player);
-    torch->SetLocalEulerAngles({0, 0, 0});
-    auto* spot = torch->AddComponent<Light>();
-    spot->lightType = LightType::Spot;
-    spot->spotAngle = 50;
-    spot->range = 18;
-    spot->castsShadows = true;
-
-    SceneObject* hud = world.CreateObject("HUD");
-    hud->AddComponent<UILayer>();
-    UiElement(world, hud, {0, 1}, {20, -20}, {320, 60}, nullptr);
-    UiElement(world, hud, {0, 1}, {30, -25}, {300, 50}, "CDs: 2 / 5");
-    UiElement(world, hud, {1, 1}, {-20, -20}, {80, 80}, nullptr);
-    UiElement(world, hud, {0, 0}, {40, 40}, {220, 220}, nullptr);
-    UiElement(world, hud, {1, 0}, {-40, 40}, {140, 140}, nullptr);
-    UiElement(world, hud, {0.5f, 0}, {0, 100}, {900, 50},
-              "Has recogido todos los CDs, ¡ponlos en el tocadiscos!");
-}
-
-}  // namespace
-
-int main() {
-    auto mainStarted = Clock::now();
-    // The level first, as a headless run has it: what the game's own objects cost.
+// One setting measured in this process: the level loaded as the game loads it, then the runs.
+int Measure(const Options& o, int threads) {
+    Assets::SetRoot(o.assets);
+    fs::path data = fs::temp_directory_path() / ("tocadiscos-render-scene-" + std::to_string(getpid()));
+    StoredSettings::Open(data);
+    Time::Reset();
     World world;
-    RenderSystem system(world);
-    BuildLevel(world);
-    world.Frame(1.0f / 60);
-    double levelOnly = ResidentMegabytes();
-
+    SceneManager scenes(world);
+    InputSystem input(world);
+    EventSystem events(world);
+    PhysicsSystem physics(world);
+    AudioSystem audio(world, std::make_unique<NullSoundDevice>());
+    RenderSystem render(world);
     auto window = bench::OpenWindow();
     if (!window) return 1;
-    double withContext = ResidentMegabytes();
     auto renderer = Renderer::Create(*window);
     if (!renderer) return 1;
     Screen::SetSize(window->DrawableSize().x, window->DrawableSize().y);
-    system.SetRenderer(renderer.get());
-    world.Frame(1.0f / 60);
-    Image first;
-    renderer->CaptureFrame(first);
-    window->Swap();
-    double sinceStart = SecondsSinceProcessStart();
-    double sinceMain = Milliseconds(Clock::now() - mainStarted);
-    double afterFirst = ResidentMegabytes();
-
-    std::printf("%s, video driver %s, %dx%d, %zu meshes, %zu lights, %zu UI layers\n",
-                window->GraphicsDescription().c_str(), window->VideoDriver().c_str(),
-                window->DrawableSize().x, window->DrawableSize().y, system.Frame().meshes.size(),
-                system.Frame().lights.size(), system.Frame().ui.size());
-    std::printf("first drawn frame: %.0f ms after the process started (%.1f ms after main began)\n",
-                sinceStart * 1000, sinceMain);
-
-    const int frames = 200;
-    RenderFrame empty;
-    empty.camera.enabled = false;
-    double emptyMs =
-        TimeFrames(*window, *renderer, frames, [&] { renderer->Draw(empty, window->DrawableSize()); });
-    std::printf("empty frame (clear and swap): %6.2f ms\n", emptyMs);
-    // The level's own quality first, as a player who never opens the settings plays it.
-    const int defaultLevel = GraphicsQuality::QualityLevel();
-    double peakAtDefault = 0;
-    for (int level : {defaultLevel, 0, 2}) {
-        GraphicsQuality::SetQualityLevel(level);
-        double sceneMs = TimeFrames(*window, *renderer, frames, [&] { world.Frame(1.0f / 60); });
-        std::printf("the level at quality %-6s: %6.2f ms a frame = %7.1fx the empty frame\n",
-                    std::string(GraphicsQuality::LevelName(level)).c_str(), sceneMs, sceneMs / emptyMs);
-        if (level == defaultLevel) peakAtDefault = PeakResidentMegabytes();
+    render.SetRenderer(renderer.get());
+    if (!scenes.LoadNow("Menu")) return 1;
+    world.Frame(kFrameTime);
+    if (!scenes.LoadNow(o.scene)) {
+        std::printf("the scene %s does not load from %s\n", o.scene.c_str(), o.assets.c_str());
+        return 1;
     }
-
-    const int rounds = 1000;
-    auto start = Clock::now();
-    for (int i = 0; i < rounds; ++i) system.BuildFrame();
-    std::printf("building its frame from the components: %.2f us\n",
-                Milliseconds(Clock::now() - start) * 1000 / rounds);
-    system.SetRenderer(nullptr);
-    start = Clock::now();
-    for (int i = 0; i < rounds; ++i) world.Frame(1.0f / 60);
-    std::printf("a frame of it with no window (nothing built or drawn): %.2f us\n",
-                Milliseconds(Clock::now() - start) * 1000 / rounds);
-
+    GraphicsQuality::SetQualityLevel(o.quality);
+    SceneObject* player = world.FindWithTag("Player");
+    bench::FrameFigures figures = bench::TimeFrames(*window, o.runs, o.frames, [&](int frame) {
+        if (player) player->SetEulerAngles({0, 360.0f * float(frame) / float(o.frames), 0});
+        world.Frame(kFrameTime);
+    });
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
     std::printf(
-        "resident memory: %.1f MB with the level and no window, %.1f MB with the GL context, "
-        "%.1f MB after the first frame\n",
-        levelOnly, withContext, afterFirst);
-    std::printf("peak resident memory: %.1f MB playing at quality %s, %.1f MB after trying every quality\n",
-                peakAtDefault, std::string(GraphicsQuality::LevelName(defaultLevel)).c_str(),
-                PeakResidentMegabytes());
+        "%s, %d thread%s, quality %-6s: p50 %7.2f ms  p99 %7.2f ms  (runs' p50 %.2f..%.2f)  "
+        "CPU %.2f ms  peak memory %.1f MB\n",
+        o.scene.c_str(), threads, threads == 1 ? " " : "s",
+        std::string(GraphicsQuality::LevelName(o.quality)).c_str(), figures.p50, figures.p99,
+        figures.fastestRunP50, figures.slowestRunP50, figures.cpu, double(usage.ru_maxrss) / 1024);
+    fs::remove_all(data);
     return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!Parse(argc, argv, o)) return 2;
+    if (o.quality >= 0) return Measure(o, o.threads.empty() ? 0 : o.threads.front());
+    std::printf("%s at 1280x720, %d runs of %d frames turning a full circle, each frame finished\n",
+                o.scene.c_str(), o.runs, o.frames);
+    int failed = 0;
+    for (int threads : o.threads) {
+        for (int quality = 0; quality < GraphicsQuality::LevelCount(); ++quality) {
+            std::fflush(stdout);
+            pid_t child = fork();
+            if (child == 0) {
+                setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 1);
+                std::string t = std::to_string(threads), q = std::to_string(quality),
+                            f = std::to_string(o.frames), r = std::to_string(o.runs);
+                execl("/proc/self/exe", argv[0], "--assets", o.assets.c_str(), "--scene", o.scene.c_str(),
+                      "--threads", t.c_str(), "--quality", q.c_str(), "--frames", f.c_str(), "--runs",
+                      r.c_str(), nullptr);
+                _exit(127);
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            failed += !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+        }
+    }
+    return failed ? 1 : 0;
 }

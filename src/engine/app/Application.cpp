@@ -20,12 +20,14 @@
 #include "engine/audio/openal/OpenALSoundDevice.h"
 #include "engine/core/Assets.h"
 #include "engine/core/DataFolder.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/StoredSettings.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/render/GraphicsQuality.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -119,6 +121,7 @@ int Application::Run() {
     }
 
     Time::Reset();
+    FrameStats::Reset();
     world_ = std::make_unique<World>();
     scenes_ = std::make_unique<SceneManager>(*world_);
     // Each system takes its place in the frame by its phase (FramePhase), whatever the order here.
@@ -141,6 +144,7 @@ int Application::Run() {
     fs::path dataFolder = options_.dataDir.empty() ? DataFolder::Default() : options_.dataDir;
     OpenLog(dataFolder);
     StoredSettings::Open(dataFolder);
+    GraphicsQuality::LoadRenderScale();
     if (options_.seed) Random::Seed(*options_.seed);
 
     if (!EnterFirstScene()) return 1;
@@ -238,8 +242,14 @@ bool Application::Step() {
         ended_ = true;
         return false;
     }
+    const auto started = std::chrono::steady_clock::now();
     world_->Frame(NextFrameTime());
-    platform_->Present();
+    const auto presented = std::chrono::steady_clock::now();
+    platform_->Present();  // where a frame waits for its drawing to be finished, and for the display
+    const auto ended = std::chrono::steady_clock::now();
+    FrameStats::Add(FrameStats::Drawing, std::chrono::duration<double>(ended - presented).count());
+    FrameStats::Add(FrameStats::Whole, std::chrono::duration<double>(ended - started).count());
+    FrameStats::EndFrame();
     ended_ = scenes_->QuitRequested();
     return !ended_;
 }

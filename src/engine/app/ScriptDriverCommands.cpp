@@ -6,6 +6,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/Platform.h"
 #include "engine/app/ScriptDriver.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
@@ -248,6 +249,12 @@ const std::vector<ScriptDriver::CommandRow>& ScriptDriver::Commands() {
                     << " unscaled=" << ToText(Rounded(Time::UnscaledClock()))
                     << " frame=" << ToText(static_cast<long long>(Time::FrameCount()))
                     << " scene=" << d.app_.GetScenes().ActiveSceneName() << "\n";
+             return Outcome::Next;
+         }},
+        {"frame-stats",
+         {{K::Count, "a number of frames"}},
+         [](D& d, C& c) {
+             d.out_ << "frame-stats " << FrameStats::Report(c.count) << "\n";
              return Outcome::Next;
          }},
         {"hash",

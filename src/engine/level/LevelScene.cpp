@@ -333,8 +333,19 @@ bool LevelScene::Translate(const std::string& levelName, json& scene, std::vecto
         return false;
     }
     std::size_t before = errors.size();
-    Translation t{*build, errors, build->Plan().file, {}};
-    const json& doc = build->Plan().doc;
+    try {
+        Compose(levelName, *build, scene, errors);
+    } catch (const json::exception& e) {
+        // A value of the wrong kind where the level's text is read as a whole (a name that is a number).
+        errors.push_back(build->Plan().file + ": " + e.what());
+    }
+    return errors.size() == before;
+}
+
+void LevelScene::Compose(const std::string& levelName, const LevelBuild& build, json& scene,
+                         std::vector<std::string>& errors) {
+    Translation t{build, errors, build.Plan().file, {}};
+    const json& doc = build.Plan().doc;
     json objects = json::array();
     if (doc.contains("lighting")) {
         json lighting = doc["lighting"];
@@ -343,7 +354,7 @@ bool LevelScene::Translate(const std::string& levelName, json& scene, std::vecto
     }
     objects.push_back(t.Geometry(levelName));
     t.FallVolumes(objects);
-    t.AtPlaces("moonlight", "Luna", build->Shapes().windows, objects);
+    t.AtPlaces("moonlight", "Luna", build.Shapes().windows, objects);
     t.Passages(objects);
     if (doc.contains("objects")) {
         if (!doc["objects"].is_array())
@@ -354,7 +365,6 @@ bool LevelScene::Translate(const std::string& levelName, json& scene, std::vecto
     }
     t.ExpandGroups(objects);
     scene = {{"objects", objects}};
-    return errors.size() == before;
 }
 
 namespace {

@@ -15,12 +15,9 @@ std::shared_ptr<const CustomMesh> CustomMesh::Make(MeshData data) {
     static std::uint64_t nextId = 0;
     std::shared_ptr<CustomMesh> mesh(new CustomMesh());
     mesh->id_ = ++nextId;
-    if (!data.vertices.empty()) {
-        glm::vec3 low = data.vertices.front().position, high = low;
-        for (const MeshVertex& v : data.vertices)
-            low = glm::min(low, v.position), high = glm::max(high, v.position);
-        mesh->centre_ = (low + high) * 0.5f;
-    }
+    if (!data.vertices.empty()) mesh->low_ = mesh->high_ = data.vertices.front().position;
+    for (const MeshVertex& v : data.vertices)
+        mesh->low_ = glm::min(mesh->low_, v.position), mesh->high_ = glm::max(mesh->high_, v.position);
     mesh->data_ = std::move(data);
     return mesh;
 }

@@ -20,8 +20,9 @@ class CustomMesh {
 
     const MeshData& Data() const { return data_; }
     std::uint64_t Id() const { return id_; }
-    // The middle of its vertices' bounds, in its own space: where it is taken to be for near-to-far order.
-    glm::vec3 Centre() const { return centre_; }
+    // The corners of the box around its vertices, in its own space.
+    glm::vec3 Low() const { return low_; }
+    glm::vec3 High() const { return high_; }
 
     // The ids of the meshes dropped since the last call, for the renderer to let go of its copies.
     static void TakeReleased(std::vector<std::uint64_t>& ids);
@@ -30,7 +31,7 @@ class CustomMesh {
     CustomMesh() = default;
     MeshData data_;
     std::uint64_t id_ = 0;
-    glm::vec3 centre_{0};
+    glm::vec3 low_{0}, high_{0};
 };
 
 }  // namespace engine

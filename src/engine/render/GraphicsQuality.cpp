@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/StoredSettings.h"
 #include "engine/core/Text.h"
 
 namespace engine {
@@ -38,7 +39,7 @@ Handlers& TheHandlers() {
 
 GraphicsQuality::Settings GraphicsQuality::Defaults() {
     const Level& level = kLevels[kDefaultLevel];
-    return {level.shadows, level.shadowDistance, level.textureDivisor, true, false, kDefaultLevel, 1};
+    return {level.shadows, level.shadowDistance, level.textureDivisor, 100, true, false, kDefaultLevel, 1};
 }
 
 GraphicsQuality::Settings GraphicsQuality::settings_ = GraphicsQuality::Defaults();
@@ -46,8 +47,9 @@ GraphicsQuality::Settings GraphicsQuality::settings_ = GraphicsQuality::Defaults
 void GraphicsQuality::Change(const Settings& next) {
     const Settings& was = settings_;
     bool changed = next.shadows != was.shadows || next.shadowDistance != was.shadowDistance ||
-                   next.textureDivisor != was.textureDivisor || next.vsync != was.vsync ||
-                   next.fullScreen != was.fullScreen || next.brightness != was.brightness;
+                   next.textureDivisor != was.textureDivisor || next.renderScale != was.renderScale ||
+                   next.vsync != was.vsync || next.fullScreen != was.fullScreen ||
+                   next.brightness != was.brightness;
     settings_ = next;
     if (!changed) return;
     // A copy: a handler may add or remove handlers.
@@ -76,6 +78,32 @@ void GraphicsQuality::SetTextureDivisor(int divisor) {
     Settings next = settings_;
     next.textureDivisor = nearest;
     next.level = -1;
+    Change(next);
+}
+
+namespace {
+int ValidRenderScale(int percent) {
+    if (percent == GraphicsQuality::kAutomaticRenderScale) return percent;
+    int valid = std::clamp(percent, GraphicsQuality::kMinRenderScale, 100);
+    if (valid != percent)
+        Log::Warning(
+            Format("GraphicsQuality: a render scale of {0} % is not within 50..100 (or 0 for "
+                   "automatic); using {1} %.",
+                   percent, valid));
+    return valid;
+}
+}  // namespace
+
+void GraphicsQuality::SetRenderScale(int percent) {
+    Settings next = settings_;
+    next.renderScale = ValidRenderScale(percent);
+    StoredSettings::SetInt(kRenderScaleKey, next.renderScale);
+    Change(next);
+}
+
+void GraphicsQuality::LoadRenderScale() {
+    Settings next = settings_;
+    next.renderScale = ValidRenderScale(StoredSettings::GetInt(kRenderScaleKey, 100));
     Change(next);
 }
 
@@ -134,6 +162,9 @@ void GraphicsQuality::ApplyTo(RenderFrame& frame) {
     frame.shadowDistance = settings_.shadowDistance;
     frame.textureDivisor = settings_.textureDivisor;
     frame.brightness = settings_.brightness;
+    // The automatic scale is the render system's to set.
+    if (settings_.renderScale != kAutomaticRenderScale)
+        frame.renderScale = float(settings_.renderScale) / 100;
 }
 
 void GraphicsQuality::Reset() {

@@ -6,9 +6,9 @@
 
 namespace engine {
 
-// How much the picture costs, for the whole game: shadows, texture detail, vertical sync and full
-// screen. Every frame takes the shadow and texture settings as it is built; the window's settings are
-// for whoever owns the window, which reads them or is told of each change.
+// How much the picture costs, for the whole game: shadows, texture detail, render scale, vertical sync
+// and full screen. Every frame takes the shadow and texture settings as it is built; the window's settings
+// are for whoever owns the window, which reads them or is told of each change.
 class GraphicsQuality {
   public:
     using ChangeHandler = std::function<void()>;
@@ -20,6 +20,18 @@ class GraphicsQuality {
     // 1 full, 2 half, 4 quarter resolution of textures; another number takes the nearest of these.
     static int TextureDivisor() { return settings_.textureDivisor; }
     static void SetTextureDivisor(int divisor);
+    // The share of the screen's resolution the world is drawn at, in percent from kMinRenderScale to
+    // 100, or kAutomaticRenderScale: lowered and raised as the frames need to hold 60 a second. The
+    // interface is always drawn at full resolution. Kept in the stored settings under
+    // kRenderScaleKey (an int, the percentage or 0 for automatic).
+    static constexpr const char* kRenderScaleKey = "RenderScale";
+    static constexpr int kMinRenderScale = 50, kAutomaticRenderScale = 0;
+    static int RenderScale() { return settings_.renderScale; }
+    // Another value is brought within 50..100, with a warning. The choice is stored.
+    static void SetRenderScale(int percent);
+    // The stored choice, or full resolution when there is none; a stored value out of range is
+    // brought within it.
+    static void LoadRenderScale();
     static bool VSync() { return settings_.vsync; }
     static void SetVSync(bool on);
     static bool FullScreen() { return settings_.fullScreen; }
@@ -42,7 +54,8 @@ class GraphicsQuality {
     static void RemoveChangeHandler(int id);
 
     static void ApplyTo(RenderFrame& frame);
-    // Back to the default level with vertical sync on and a window: for tests and a fresh start.
+    // Back to the default level at full resolution with vertical sync on and a window: for tests and
+    // a fresh start.
     static void Reset();
 
   private:
@@ -50,6 +63,7 @@ class GraphicsQuality {
         ShadowQuality shadows;
         float shadowDistance;
         int textureDivisor;
+        int renderScale;
         bool vsync, fullScreen;
         int level;
         float brightness;

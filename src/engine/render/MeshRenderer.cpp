@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
+#include "engine/core/Time.h"
 #include "engine/render/LiveComponents.h"
 #include "engine/scene/SceneObject.h"
 
@@ -54,7 +55,7 @@ const std::vector<MeshRenderer*>& MeshRenderer::All() {
     return LiveComponents<MeshRenderer>::All();
 }
 
-void MeshRenderer::FillDraw(MeshDraw& draw) const {
+void MeshRenderer::FillDraw(MeshDraw& draw) {
     draw.shape = shape;
     draw.custom = customMesh_.get();
     draw.model =
@@ -66,6 +67,13 @@ void MeshRenderer::FillDraw(MeshDraw& draw) const {
     draw.material.texture = {texture, textureTiling};
     draw.enabled = true;
     draw.castsShadows = castsShadows;
+    if (Owner().TransformVersion() != placeVersion_ || draw.shape != lastDraw_.shape ||
+        !(draw.material == lastDraw_.material) || draw.castsShadows != lastDraw_.castsShadows) {
+        placeVersion_ = Owner().TransformVersion();
+        lastDraw_ = draw;
+        changeFrame_ = Time::FrameCount();
+    }
+    draw.still = Time::FrameCount() - changeFrame_ >= kStillFrames;
 }
 
 void MeshRenderer::OnEnabled() {

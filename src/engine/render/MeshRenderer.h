@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -17,9 +18,8 @@ namespace engine {
 // How scene files and the driver name the values.
 template <>
 struct EnumNames<MeshShape> {
-    static constexpr std::array<std::string_view, kMeshShapeCount> names{"Box",     "Sphere", "Cylinder",
-                                                                         "Capsule", "Plane",  "Quad",
-                                                                         "EyePair"};
+    static constexpr std::array<std::string_view, kMeshShapeCount> names{
+        "Box", "Sphere", "Cylinder", "Capsule", "Plane", "Quad", "EyePair"};
 };
 template <>
 struct EnumNames<TextureKind> {
@@ -61,8 +61,10 @@ class MeshRenderer : public Component {
 
     // The enabled renderers, in the order they were switched on.
     static const std::vector<MeshRenderer*>& All();
-    // This renderer as the frame takes it, at its object's world matrix of the moment.
-    void FillDraw(MeshDraw& draw) const;
+    // This renderer as the frame takes it, at its object's world matrix of the moment; still once
+    // its object has kept its place, and the renderer its look, for kStillFrames frames.
+    void FillDraw(MeshDraw& draw);
+    static constexpr int kStillFrames = 30;
 
     void OnEnabled() override;
     void OnDisabled() override;
@@ -72,6 +74,9 @@ class MeshRenderer : public Component {
     bool* Keyword(std::string_view keyword, const char* action);
 
     std::shared_ptr<const CustomMesh> customMesh_;
+    std::uint64_t placeVersion_ = ~std::uint64_t(0);
+    MeshDraw lastDraw_;
+    std::int64_t changeFrame_ = 0;  // the frame the object was last seen moved or changed
 };
 
 }  // namespace engine

@@ -35,6 +35,7 @@ constexpr int kTextureKindCount = int(TextureKind::ScreamFace) + 1;
 struct ProceduralTexture {
     TextureKind kind = TextureKind::None;
     glm::vec2 tiling{1, 1};  // repeats over the mesh's texture space (each box face, the whole plane)
+    bool operator==(const ProceduralTexture&) const = default;
 };
 
 struct Material {
@@ -43,6 +44,7 @@ struct Material {
     bool emission = false;        // the emission switch: off, the emission colour counts for nothing
     float specular = 0.2f;        // strength of the small highlight, 0 for a matte surface
     ProceduralTexture texture;
+    bool operator==(const Material&) const = default;
 };
 
 class CustomMesh;
@@ -54,6 +56,9 @@ struct MeshDraw {
     Material material;
     bool enabled = true;
     bool castsShadows = true;
+    // It has not moved nor changed for a while: the renderer may join it to the other still shapes, and keeps
+    // them as they are until one of them moves, changes or goes.
+    bool still = false;
 };
 
 enum class LightType { Directional, Point, Spot };
@@ -148,6 +153,9 @@ struct RenderFrame {
     float shadowDistance = 30;  // a directional light's shadows reach this far from the camera
     int textureDivisor = 1;     // 1 full, 2 half, 4 quarter ... resolution of procedural textures
     float brightness = 1;       // the player's setting: scales every light and the ambient light
+    // The share of the screen's resolution the world is drawn at (0.25 to 1), stretched over the
+    // screen; the interface is drawn at the screen's own resolution.
+    float renderScale = 1;
     std::vector<ParticleBatch> particles;
     std::vector<RenderUILayer> ui;
 

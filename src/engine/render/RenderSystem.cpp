@@ -1,5 +1,6 @@
 #include "engine/render/RenderSystem.h"
 
+#include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
@@ -50,6 +51,8 @@ const RenderFrame& RenderSystem::BuildFrame() {
     }
     if (SceneLighting* lighting = SceneLighting::Current()) lighting->ApplyTo(frame_);
     GraphicsQuality::ApplyTo(frame_);
+    if (GraphicsQuality::RenderScale() == GraphicsQuality::kAutomaticRenderScale)
+        frame_.renderScale = scaleController_.Scale();
     BuildWorld();
     BuildInterface();
     return frame_;
@@ -63,7 +66,7 @@ void RenderSystem::BuildWorld() {
     if (!frame_.camera.enabled) return;
     const auto& emitters = ParticleEmitter::All();
     frame_.particles.resize(emitters.size());
-    for (const MeshRenderer* renderer : MeshRenderer::All()) renderer->FillDraw(frame_.meshes.emplace_back());
+    for (MeshRenderer* renderer : MeshRenderer::All()) renderer->FillDraw(frame_.meshes.emplace_back());
     for (const Light* light : Light::All()) frame_.lights.push_back(light->ToRenderLight());
     for (std::size_t i = 0; i < emitters.size(); ++i) emitters[i]->AppendTo(frame_.particles[i]);
 }
@@ -120,8 +123,17 @@ void RenderSystem::AddElements(const SceneObject& object, const UILayer& layer, 
 
 void RenderSystem::Draw() {
     if (!renderer_) return;
+    auto now = std::chrono::steady_clock::now();
+    if (drewBefore_ && GraphicsQuality::RenderScale() == GraphicsQuality::kAutomaticRenderScale)
+        scaleController_.Update(std::chrono::duration<double>(now - lastDraw_).count());
+    lastDraw_ = now;
+    drewBefore_ = true;
     BuildFrame();
+    auto built = std::chrono::steady_clock::now();
     renderer_->Draw(frame_, {Screen::Width(), Screen::Height()});
+    FrameStats::Add(FrameStats::Building, std::chrono::duration<double>(built - now).count());
+    FrameStats::Add(FrameStats::Drawing,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - built).count());
 }
 
 bool RenderSystem::Screenshot(const std::string& path) const {

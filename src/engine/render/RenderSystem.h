@@ -1,8 +1,10 @@
 #pragma once
+#include <chrono>
 #include <string>
 
 #include "engine/core/CurrentInstance.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/RenderScaleController.h"
 #include "engine/scene/FrameSystem.h"
 
 namespace engine {
@@ -16,7 +18,8 @@ class UILayer;
 // RenderFrame from the enabled cameras, renderers, lights, particle emitters and scene lighting
 // (which list themselves as they are switched on and off) and from the live UI layers, and hands it to
 // the renderer. Its lists keep their storage from frame to frame. With no renderer (a headless run)
-// nothing is built or drawn.
+// nothing is built or drawn. In the automatic render scale it times the frames it draws and lowers
+// or raises the world's resolution to hold 60 frames a second.
 class RenderSystem : public FrameSystem {
   public:
     explicit RenderSystem(World& world);
@@ -45,6 +48,9 @@ class RenderSystem : public FrameSystem {
     World& world_;
     RenderBackend* renderer_ = nullptr;
     RenderFrame frame_;
+    RenderScaleController scaleController_;
+    std::chrono::steady_clock::time_point lastDraw_;
+    bool drewBefore_ = false;
     CurrentInstance<RenderSystem> current_{this};  // the last member
 };
 

@@ -1,7 +1,9 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <chrono>
 
+#include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Component.h"
@@ -433,10 +435,13 @@ void World::RunDestruction() {
 }
 
 void World::Frame(float unscaledDelta) {
+    using Clock = std::chrono::steady_clock;
+    const auto started = Clock::now();
     Time::BeginFrame(unscaledDelta);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeforeFrame();
     RunPendingStarts();
     physicsDebt_ += Time::DeltaTime();
+    const auto physicsStarted = Clock::now();
     int steps = 0;
     constexpr double kStep = Time::kFixedStep;
     while (physicsDebt_ >= kStep - 1e-7 && steps < kMaxPhysicsStepsPerFrame) {
@@ -449,11 +454,15 @@ void World::Frame(float unscaledDelta) {
         RunPendingStarts();
     }
     if (steps == kMaxPhysicsStepsPerFrame) physicsDebt_ = std::min(physicsDebt_, kStep);
+    const auto physicsEnded = Clock::now();
     RunTicks(frameTicks_, &Component::frameSlot_, &Component::OnFrame);
     routines_.ResumeDue(Time::FrameCount(), Time::GameClock(), Time::UnscaledClock());
     RunDelayedCalls();
     RunDestruction();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterFrame();
+    const std::chrono::duration<double> physics = physicsEnded - physicsStarted, all = Clock::now() - started;
+    FrameStats::Add(FrameStats::Physics, physics.count());
+    FrameStats::Add(FrameStats::Logic, all.count() - physics.count());
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Draw();
 }
 

@@ -236,3 +236,20 @@ screenshot shot.png
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameRun, FrameStatsReportsThePartsOfTheLastFrames) {
+    WriteStandardScenes();
+    Result r = Run("frames 20\nframe-stats 10\nframe-stats 1000\n");
+    EXPECT_EQ(r.status, 0) << r.out;
+    Lines lines = DriverLines(r.out);
+    ASSERT_EQ(lines.size(), 2u) << r.out;
+    for (const char* part : {" logic p50=", " physics p50=", " building p50=", " frame p50="})
+        EXPECT_NE(lines[0].find(part), std::string::npos) << part << " in " << lines[0];
+    EXPECT_EQ(lines[0].rfind("frame-stats frames=10 ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find(" drawing p50=0 p99=0 "), std::string::npos) << "headless draws nothing";
+    EXPECT_EQ(lines[1].rfind("frame-stats frames=20 ", 0), 0u) << "no more than were run: " << lines[1];
+}
+
+}  // namespace

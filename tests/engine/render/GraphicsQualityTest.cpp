@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/StoredSettings.h"
 #include "engine/render/GraphicsQuality.h"
 #include "engine/render/LoggedLines.h"
 
@@ -64,6 +65,40 @@ TEST_F(QualityFixture, ChangeHandlersHearOfRealChangesOnly) {
     GraphicsQuality::RemoveChangeHandler(handler);
     GraphicsQuality::SetFullScreen(false);
     EXPECT_EQ(changes, 2);
+}
+
+TEST_F(QualityFixture, RenderScaleIsHeldInRangeStoredUnderItsKeyAndReachesTheFrame) {
+    struct Case {
+        int asked, kept;
+        float frameScale;  // automatic leaves the frame's scale to the render system
+        bool warned;
+    } cases[] = {{75, 75, 0.75f, false},
+                 {50, 50, 0.5f, false},
+                 {30, 50, 0.5f, true},
+                 {140, 100, 1.0f, true},
+                 {0, 0, 0.6f, false}};
+    for (const Case& c : cases) {
+        LoggedLines log;
+        GraphicsQuality::SetRenderScale(c.asked);
+        EXPECT_EQ(GraphicsQuality::RenderScale(), c.kept) << c.asked;
+        EXPECT_EQ(StoredSettings::GetInt(GraphicsQuality::kRenderScaleKey, -1), c.kept) << c.asked;
+        EXPECT_EQ(log.Contains("render scale"), c.warned) << c.asked;
+        RenderFrame frame;
+        frame.renderScale = 0.6f;
+        GraphicsQuality::ApplyTo(frame);
+        EXPECT_FLOAT_EQ(frame.renderScale, c.frameScale) << c.asked;
+    }
+    // A quality level leaves the scale alone; the stored choice comes back on loading.
+    GraphicsQuality::SetRenderScale(80);
+    GraphicsQuality::SetQualityLevel(0);
+    EXPECT_EQ(GraphicsQuality::RenderScale(), 80);
+    GraphicsQuality::Reset();
+    EXPECT_EQ(GraphicsQuality::RenderScale(), 100);
+    GraphicsQuality::LoadRenderScale();
+    EXPECT_EQ(GraphicsQuality::RenderScale(), 80);
+    StoredSettings::DeleteKey(GraphicsQuality::kRenderScaleKey);
+    GraphicsQuality::LoadRenderScale();
+    EXPECT_EQ(GraphicsQuality::RenderScale(), 100);
 }
 
 TEST_F(QualityFixture, BrightnessIsHeldWithinItsRangeAndReachesEveryFrame) {

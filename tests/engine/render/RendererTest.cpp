@@ -383,3 +383,57 @@ TEST(RendererOnDesktopGL, DrawsWhatTheEsContextDraws) {
         difference += std::abs(int(es.pixels[i]) - int(desktop.pixels[i]));
     EXPECT_LT(difference / es.pixels.size(), 1.0);
 }
+
+TEST_F(RendererTest, StillShapesJoinedIntoPiecesLookAsTheyDidOneByOne) {
+    RenderFrame frame = RoomScene(true);
+    Image apart = Draw(frame, "room-apart.png");
+    for (MeshDraw& draw : frame.meshes) draw.still = true;
+    Image joined = Draw(frame, "room-joined.png");
+    Draw(frame);  // a second frame draws from what was joined and kept
+    Image kept = Draw(frame);
+    int differing = 0;
+    for (std::size_t i = 0; i < apart.pixels.size(); ++i) {
+        differing += std::abs(int(apart.pixels[i]) - int(joined.pixels[i])) > 3;
+        EXPECT_EQ(joined.pixels[i], kept.pixels[i]);
+    }
+    EXPECT_LT(differing, 20) << "at most the odd pixel along an edge";
+
+    frame.meshes[1].model = glm::translate(frame.meshes[1].model, {0, 0, -1.5f});  // the box moved
+    Image moved = Draw(frame);
+    frame.meshes[1].still = false;
+    Image movedApart = Draw(frame);
+    differing = 0;
+    for (std::size_t i = 0; i < moved.pixels.size(); ++i)
+        differing += std::abs(int(moved.pixels[i]) - int(movedApart.pixels[i])) > 3;
+    EXPECT_LT(differing, 20) << "joined again where it now stands";
+}
+
+TEST_F(RendererTest, RenderScaleDrawsTheWorldSmallerButTheInterfaceAtFullResolution) {
+    RenderFrame frame;
+    frame.camera.view = LookAt({0, 0, 4}, {0, 0, 0});
+    frame.ambientColour = glm::vec3(1);
+    frame.meshes.push_back(Mesh(MeshShape::Box, {0, 0, 0}, {1, 1, 1}, glm::vec3(1.37f)));
+    RenderUILayer layer;
+    layer.elements.push_back(Rectangle({101, 31, 57, 43}, {0, 0.8f, 0, 1}));
+    frame.ui.push_back(layer);
+    Image full = Draw(frame, "scale-full.png");
+    frame.renderScale = 0.5f;
+    Image half = Draw(frame, "scale-half.png");
+
+    EXPECT_GT(Luma(half, kWidth / 2, kHeight / 2), 200) << "the world is still drawn";
+    EXPECT_LT(Luma(half, 5, kHeight - 5), 10);
+    int worldDiffers = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            bool inInterface = x >= 101 && x < 158 && y >= 31 && y < 74;
+            bool differs = std::abs(Luma(full, x, y) - Luma(half, x, y)) > 8;
+            if (inInterface)
+                EXPECT_FALSE(differs) << x << ", " << y;
+            else
+                worldDiffers += differs;
+        }
+    }
+    EXPECT_GT(worldDiffers, 20) << "the box's edges are coarser";
+    EXPECT_NEAR(half.Pixel(101, 40)[1], 204, 2) << "the interface's edge stays sharp";
+    EXPECT_LT(half.Pixel(100, 40)[1], 20);
+}

@@ -181,6 +181,9 @@ bool Window::IsCurrent() const {
 
 void Window::Swap() {
     SDL_GL_SwapWindow(handles->window);
+    // An invisible surface shows nothing, so its swap hands nothing over and waits for nothing: the
+    // frames would pile up in a software rasteriser and be paid for many at once. Each is finished here.
+    if (videoDriver == "offscreen") glFinish();
 }
 
 void Window::OpenGamepad(int deviceIndex) {

@@ -90,6 +90,7 @@ class Window : public GraphicsContext {
     bool IsDesktopGL() const { return desktopGL; }
     const std::string& VideoDriver() const { return videoDriver; }
 
+    // Shows the frame drawn. On the invisible surface it waits for the frame to be finished.
     void Swap();
     // Hands every event waiting since the last pump to the handler, in order, and returns.
     void PumpEvents(const EventHandler& handler);

@@ -7,16 +7,26 @@
 namespace engine {
 
 GpuMesh::GpuMesh(const MeshData& data) : indexCount(int(data.indices.size())) {
-    glGenVertexArrays(1, &vertexArray);
-    glGenBuffers(1, &vertexBuffer);
+    Upload(data.vertices);
     glGenBuffers(1, &indexBuffer);
-    glBindVertexArray(vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
-                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(std::uint16_t)),
                  data.indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+}
+
+GpuMesh::GpuMesh(const std::vector<MeshVertex>& triangles) {
+    Upload(triangles);
+    glBindVertexArray(0);
+}
+
+void GpuMesh::Upload(const std::vector<MeshVertex>& vertices) {
+    glGenVertexArrays(1, &vertexArray);
+    glGenBuffers(1, &vertexBuffer);
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(MeshVertex)), vertices.data(),
+                 GL_STATIC_DRAW);
     const auto stride = GLsizei(sizeof(MeshVertex));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
@@ -27,7 +37,6 @@ GpuMesh::GpuMesh(const MeshData& data) : indexCount(int(data.indices.size())) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-    glBindVertexArray(0);
 }
 
 GpuMesh::~GpuMesh() {
@@ -42,6 +51,10 @@ void GpuMesh::Bind() const {
 
 void GpuMesh::Draw() const {
     glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
+}
+
+void GpuMesh::DrawRange(int first, int count) const {
+    glDrawArrays(GL_TRIANGLES, first, count);
 }
 
 }  // namespace engine

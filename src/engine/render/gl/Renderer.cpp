@@ -14,13 +14,16 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/Bounds.h"
 #include "engine/render/CustomMesh.h"
 #include "engine/render/Font.h"
 #include "engine/render/LightSelection.h"
 #include "engine/render/ProceduralTexture.h"
 #include "engine/render/Projection.h"
+#include "engine/render/StillGeometry.h"
 #include "engine/render/gl/GpuMesh.h"
 #include "engine/render/gl/NewTexture.h"
+#include "engine/render/gl/SceneTarget.h"
 #include "engine/render/gl/ShaderProgram.h"
 #include "engine/render/gl/Shaders.h"
 #include "engine/render/gl/ShadowMap.h"
@@ -76,6 +79,88 @@ struct FogUniforms {
     }
 };
 
+// The lit program in one of its forms (number of lights, shadow, fog), with where its uniforms are.
+struct LitProgram {
+    std::unique_ptr<ShaderProgram> program;
+    int model, normalMatrix, viewProjection, shadowMatrix, shadowNormalOffset, tiling, baseColour, emission,
+        specular, cameraPosition, ambient, lightPosition, lightCone, lightColour, lightConeEdge, shadowLight,
+        shadowSpread;
+    FogUniforms fog;
+    bool frameSet = false;  // this frame's camera, lights and fog are given
+
+    bool tried = false;  // built, or failed to build (said once)
+
+    bool Build(int lights, int shadowTaps, FogMode fogMode, bool desktop) {
+        using namespace shaders;
+        tried = true;
+        std::string defines = "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define SHADOW_TAPS " +
+                              std::to_string(shadowTaps) + "\n#define FOG_MODE " +
+                              std::to_string(int(fogMode)) + "\n";
+        program = ShaderProgram::Build(
+            "lit", kLitVertex, std::string(kLitFragmentHead) + defines + kCommon + kLitFragmentBody, desktop);
+        if (!program) return false;
+        const ShaderProgram& p = *program;
+        model = p.Uniform("uModel"), normalMatrix = p.Uniform("uNormalMatrix");
+        viewProjection = p.Uniform("uViewProjection"), shadowMatrix = p.Uniform("uShadowMatrix");
+        shadowNormalOffset = p.Uniform("uShadowNormalOffset"), tiling = p.Uniform("uTiling");
+        baseColour = p.Uniform("uBaseColour"), emission = p.Uniform("uEmission");
+        specular = p.Uniform("uSpecular"), cameraPosition = p.Uniform("uCameraPosition");
+        ambient = p.Uniform("uAmbient");
+        lightPosition = p.Uniform("uLightPosition"), lightColour = p.Uniform("uLightColour");
+        lightCone = p.Uniform("uLightCone"), lightConeEdge = p.Uniform("uLightConeEdge");
+        shadowLight = p.Uniform("uShadowLight"), shadowSpread = p.Uniform("uShadowSpread");
+        fog.Find(p);
+        p.Use();
+        glUniform1i(p.Uniform("uAlbedo"), kAlbedoUnit);
+        glUniform1i(p.Uniform("uShadowMap"), kShadowUnit);
+        return true;
+    }
+};
+enum LitForm { kUnshadowed, kOneTap, kFourTaps, kLitForms };
+constexpr int kShadowTaps[kLitForms] = {0, 1, 4};
+constexpr int kFogModes = int(FogMode::ExponentialSquared) + 1;
+
+// The lights of the frame as the lit program takes them, packed once a frame.
+struct PackedLights {
+    std::array<glm::vec4, kMaxLights> positions, colours, cones;
+    std::array<float, kMaxLights> edges;
+};
+
+// One thing to draw in the camera pass: a piece of the still geometry or a moving shape.
+struct Drawable {
+    float distance;  // squared, from the camera to the nearest point of its box
+    int piece;       // into the still pieces, or -1
+    int mesh;        // into the frame's meshes when not a piece
+    Bounds bounds;
+    bool fogged;  // wholly in the fog: drawn in its colour alone
+    bool operator<(const Drawable& other) const { return distance < other.distance; }
+};
+
+// A running hash of what a cached picture depends on.
+struct Hash {
+    std::size_t value = 1469598103934665603ull;
+    void Add(float f) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        Add(std::size_t(bits));
+    }
+    void Add(std::size_t n) { value = (value ^ n) * 1099511628211ull; }
+    void Add(const glm::mat4& m) {
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) Add(m[c][r]);
+    }
+    void Add(const MeshDraw& draw) {
+        Add(std::size_t(draw.shape));
+        Add(std::size_t(draw.custom ? draw.custom->Id() : 0));
+        Add(draw.model);
+        const Material& m = draw.material;
+        for (int i = 0; i < 4; ++i) Add(m.baseColour[i]);
+        for (int i = 0; i < 3; ++i) Add(m.emissionColour[i]);
+        Add(std::size_t(m.emission) | std::size_t(draw.castsShadows) << 1 | std::size_t(m.texture.kind) << 2);
+        Add(m.specular), Add(m.texture.tiling.x), Add(m.texture.tiling.y);
+    }
+};
+
 struct UiVertex {
     glm::vec2 position, uv;
     glm::vec4 colour;
@@ -88,14 +173,11 @@ struct UiBatch {
 }  // namespace
 
 struct Renderer::State {
-    std::unique_ptr<ShaderProgram> lit, depth, particle, ui;
-    struct {
-        int model, normalMatrix, viewProjection, shadowMatrix, shadowNormalOffset, tiling, baseColour,
-            emission, specular, cameraPosition, ambient, lightCount, lightPosition, lightCone, lightColour,
-            lightConeEdge, shadowLight, shadowSpread;
-        FogUniforms fog;
-    } litAt;
-    int depthLightModel = -1;
+    // By fog mode, shadow form and number of lights; made on first use.
+    std::array<std::array<std::array<LitProgram, kMaxLights + 1>, kLitForms>, kFogModes> lit;
+    bool desktop = false;
+    std::unique_ptr<ShaderProgram> depth, flat, particle, ui;
+    int depthTransform = -1, flatTransform = -1, flatColour = -1;
     struct {
         int view, projection;
         FogUniforms fog;
@@ -103,8 +185,16 @@ struct Renderer::State {
     int uiScreen = -1;
 
     std::array<std::unique_ptr<GpuMesh>, kShapeCount> meshes;
+    std::array<Bounds, kShapeCount> shapeBounds;
     std::unordered_map<std::uint64_t, std::unique_ptr<GpuMesh>> customMeshes;  // by the mesh's id
     std::vector<std::uint64_t> releasedMeshes;
+
+    // The still shapes joined, kept until the set of them changes.
+    std::unique_ptr<GpuMesh> stillMesh;
+    std::vector<StillPiece> stillPieces;
+    std::size_t stillSignature = 0;
+    // What the shadow map holds, so that it is drawn again only when its light or a caster moves.
+    std::size_t shadowSignature = 0;
     GLuint white = 0;
     struct ProceduralSlot {
         GLuint id = 0;
@@ -114,6 +204,7 @@ struct Renderer::State {
     std::map<int, GLuint> atlasTextures;  // by the atlas's pixel size
     std::unique_ptr<Font> font;
     ShadowMap shadowMap;
+    SceneTarget sceneTarget;
 
     GLuint particleArray = 0, cornerBuffer = 0, instanceBuffer = 0;
     GLuint uiArray = 0, uiBuffer = 0;
@@ -128,6 +219,10 @@ struct Renderer::State {
     bool drawn = false;
 
     // Scratch lists, kept so that a frame allocates nothing once they have grown.
+    std::vector<const MeshDraw*> stillDraws;
+    std::vector<int> movingDraws;
+    std::vector<Drawable> drawables;
+    PackedLights packed;
     std::vector<int> chosenLights;
     std::vector<std::pair<float, int>> order;
     std::vector<Particle> sortedParticles;
@@ -154,18 +249,28 @@ struct Renderer::State {
         return int(shape) >= 0 && int(shape) < kShapeCount ? meshes[int(shape)].get() : nullptr;
     }
 
+    // The mesh a draw shows: its own when it brings one, else its shape's.
     const GpuMesh* MeshOf(const MeshDraw& draw) {
         if (!draw.custom) return Mesh(draw.shape);
         auto& slot = customMeshes[draw.custom->Id()];
         if (!slot) slot = std::make_unique<GpuMesh>(draw.custom->Data());
         return slot.get();
     }
-
+    Bounds BoundsOf(const MeshDraw& draw) const {
+        if (!draw.custom) return shapeBounds[int(draw.shape)].Transformed(draw.model);
+        Bounds own;
+        own.Add(draw.custom->Low());
+        own.Add(draw.custom->High());
+        return own.Transformed(draw.model);
+    }
     // Copies of custom meshes whose holders have all let go are of no more use.
     void ReleaseDroppedMeshes() {
         CustomMesh::TakeReleased(releasedMeshes);
         for (std::uint64_t id : releasedMeshes) customMeshes.erase(id);
     }
+
+    void PackLights(const RenderFrame& frame);
+    void UseLit(const RenderFrame& frame, LitProgram& lit);
 
     GLuint AtlasTexture(const GlyphAtlas& atlas) {
         auto found = atlasTextures.find(atlas.pixelSize);
@@ -193,31 +298,20 @@ std::unique_ptr<Renderer> Renderer::Create(const GraphicsContext& context, const
     bool desktop = epoxy_is_desktop_gl();
     auto s = std::make_unique<State>();
     using namespace shaders;
-    s->lit = ShaderProgram::Build("lit", kLitVertex,
-                                  std::string(kLitFragmentHead) + kCommon + kLitFragmentBody, desktop);
     s->depth = ShaderProgram::Build("shadow", kDepthVertex, kDepthFragment, desktop);
+    s->flat = ShaderProgram::Build("fogged", kDepthVertex, kFlatFragment, desktop);
     s->particle =
         ShaderProgram::Build("particle", kParticleVertex,
                              std::string(kParticleFragmentHead) + kCommon + kParticleFragmentBody, desktop);
     s->ui = ShaderProgram::Build("interface", kUiVertex, kUiFragment, desktop);
-    if (!s->lit || !s->depth || !s->particle || !s->ui) return nullptr;
+    if (!s->depth || !s->flat || !s->particle || !s->ui) return nullptr;
+    s->desktop = desktop;
+    // The rest of the lit forms are made as they are first needed; this one shows the sources build.
+    if (!s->lit[0][kUnshadowed][0].Build(0, 0, FogMode::Off, desktop)) return nullptr;
 
-    const ShaderProgram& lit = *s->lit;
-    auto& at = s->litAt;
-    at.model = lit.Uniform("uModel"), at.normalMatrix = lit.Uniform("uNormalMatrix");
-    at.viewProjection = lit.Uniform("uViewProjection"), at.shadowMatrix = lit.Uniform("uShadowMatrix");
-    at.shadowNormalOffset = lit.Uniform("uShadowNormalOffset"), at.tiling = lit.Uniform("uTiling");
-    at.baseColour = lit.Uniform("uBaseColour"), at.emission = lit.Uniform("uEmission");
-    at.specular = lit.Uniform("uSpecular"), at.cameraPosition = lit.Uniform("uCameraPosition");
-    at.ambient = lit.Uniform("uAmbient"), at.lightCount = lit.Uniform("uLightCount");
-    at.lightPosition = lit.Uniform("uLightPosition"), at.lightColour = lit.Uniform("uLightColour");
-    at.lightCone = lit.Uniform("uLightCone"), at.lightConeEdge = lit.Uniform("uLightConeEdge");
-    at.shadowLight = lit.Uniform("uShadowLight"), at.shadowSpread = lit.Uniform("uShadowSpread");
-    at.fog.Find(lit);
-    lit.Use();
-    glUniform1i(lit.Uniform("uAlbedo"), kAlbedoUnit);
-    glUniform1i(lit.Uniform("uShadowMap"), kShadowUnit);
-    s->depthLightModel = s->depth->Uniform("uLightModel");
+    s->depthTransform = s->depth->Uniform("uTransform");
+    s->flatTransform = s->flat->Uniform("uTransform");
+    s->flatColour = s->flat->Uniform("uColour");
     s->particleAt.view = s->particle->Uniform("uView");
     s->particleAt.projection = s->particle->Uniform("uProjection");
     s->particleAt.fog.Find(*s->particle);
@@ -225,8 +319,11 @@ std::unique_ptr<Renderer> Renderer::Create(const GraphicsContext& context, const
     s->uiScreen = s->ui->Uniform("uScreen");
     glUniform1i(s->ui->Uniform("uTexture"), kAlbedoUnit);
 
-    for (int shape = 0; shape < kShapeCount; ++shape)
-        s->meshes[shape] = std::make_unique<GpuMesh>(BuildMesh(MeshShape(shape)));
+    for (int shape = 0; shape < kShapeCount; ++shape) {
+        MeshData data = BuildMesh(MeshShape(shape));
+        for (const MeshVertex& v : data.vertices) s->shapeBounds[shape].Add(v.position);
+        s->meshes[shape] = std::make_unique<GpuMesh>(data);
+    }
     s->white = MakeTexture(MakeProceduralTexture(TextureKind::None, 1), false);
 
     const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
@@ -281,10 +378,19 @@ void Renderer::Draw(const RenderFrame& frame, glm::ivec2 screen) {
         s.viewProjection = s.projection * frame.camera.view;
         s.cameraPosition = CameraPosition(frame.camera);
         SelectLights(frame.lights, s.cameraPosition, kMaxLights, s.chosenLights);
+        GatherShapes(frame);
         DrawShadowMap(frame);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, screen.x, screen.y);
+    // The world at the frame's render scale, stretched over the screen; the interface at full size.
+    const float scale = std::clamp(frame.renderScale, 0.25f, 1.0f);
+    const glm::ivec2 scene = glm::max(glm::ivec2(glm::round(glm::vec2(screen) * scale)), glm::ivec2(1));
+    const bool scaled = frame.camera.enabled && scene != screen;
+    if (scaled) {
+        s.sceneTarget.BeginDrawing(scene);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, screen.x, screen.y);
+    }
     glClearColor(frame.clearColour.r, frame.clearColour.g, frame.clearColour.b, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -292,6 +398,7 @@ void Renderer::Draw(const RenderFrame& frame, glm::ivec2 screen) {
         DrawMeshes(frame);
         DrawParticles(frame);
     }
+    if (scaled) s.sceneTarget.Present(screen);
     DrawInterface(frame);
     s.drawn = true;
 }
@@ -334,6 +441,22 @@ void Renderer::DrawShadowMap(const RenderFrame& frame) {
         s.shadowNormalOffset = range * std::tan(glm::radians(angle) * 0.5f) / float(size) * 1.5f;
     }
 
+    const glm::mat4 toTexture =
+        glm::translate(glm::mat4(1), glm::vec3(0.5f)) * glm::scale(glm::mat4(1), glm::vec3(0.5f));
+    s.shadowMatrix = toTexture * lightViewProjection;
+    s.shadowSlot = slot;
+    s.shadowSpread = frame.shadows == ShadowQuality::High ? glm::vec2(1.0f / float(size)) : glm::vec2(0);
+
+    // The map is drawn again only when its light, its size or a caster has changed.
+    Hash signature;
+    signature.Add(lightViewProjection);
+    signature.Add(std::size_t(size));
+    signature.Add(s.stillSignature);
+    for (int index : s.movingDraws)
+        if (frame.meshes[index].castsShadows) signature.Add(frame.meshes[index]);
+    if (signature.value == s.shadowSignature && s.shadowMap.Size() == size) return;
+    s.shadowSignature = signature.value;
+
     s.shadowMap.BeginDrawing(size);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -342,85 +465,84 @@ void Renderer::DrawShadowMap(const RenderFrame& frame) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     s.depth->Use();
-    const GpuMesh* bound = nullptr;
-    for (const MeshDraw& draw : frame.meshes) {
-        if (!draw.enabled || !draw.castsShadows) continue;
+    const Frustum seen(lightViewProjection);
+    // The light sees the front of a closed shape first: its back faces need not be drawn.
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    auto cullBackFaces = [](bool closed) { closed ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE); };
+    if (s.stillMesh) {
+        s.stillMesh->Bind();
+        glUniformMatrix4fv(s.depthTransform, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+        for (const StillPiece& piece : s.stillPieces) {
+            if (!piece.castsShadows || !seen.MayContain(piece.bounds)) continue;
+            cullBackFaces(piece.closed);
+            s.stillMesh->DrawRange(piece.first, piece.count);
+        }
+    }
+    for (int index : s.movingDraws) {
+        const MeshDraw& draw = frame.meshes[index];
+        if (!draw.castsShadows || !seen.MayContain(s.BoundsOf(draw))) continue;
+        cullBackFaces(IsClosed(draw));
         const GpuMesh* mesh = s.MeshOf(draw);
-        if (!mesh) continue;
-        if (mesh != bound) mesh->Bind(), bound = mesh;
+        mesh->Bind();
         glm::mat4 lightModel = lightViewProjection * draw.model;
-        glUniformMatrix4fv(s.depthLightModel, 1, GL_FALSE, glm::value_ptr(lightModel));
+        glUniformMatrix4fv(s.depthTransform, 1, GL_FALSE, glm::value_ptr(lightModel));
         mesh->Draw();
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    const glm::mat4 toTexture =
-        glm::translate(glm::mat4(1), glm::vec3(0.5f)) * glm::scale(glm::mat4(1), glm::vec3(0.5f));
-    s.shadowMatrix = toTexture * lightViewProjection;
-    s.shadowSlot = slot;
-    s.shadowSpread = frame.shadows == ShadowQuality::High ? glm::vec2(1.0f / float(size)) : glm::vec2(0);
+    glDisable(GL_CULL_FACE);
+}
+
+void Renderer::GatherShapes(const RenderFrame& frame) {
+    State& s = *state;
+    s.stillDraws.clear();
+    s.movingDraws.clear();
+    for (int i = 0; i < int(frame.meshes.size()); ++i) {
+        const MeshDraw& draw = frame.meshes[i];
+        if (!draw.enabled || !s.MeshOf(draw)) continue;
+        if (draw.still)
+            s.stillDraws.push_back(&draw);
+        else
+            s.movingDraws.push_back(i);
+    }
+    Hash signature;
+    for (const MeshDraw* draw : s.stillDraws) signature.Add(*draw);
+    if (signature.value == s.stillSignature && (s.stillMesh || s.stillDraws.empty())) return;
+    s.stillSignature = signature.value;
+    StillGeometry still = BuildStillGeometry(s.stillDraws);
+    s.stillMesh = still.triangles.empty() ? nullptr : std::make_unique<GpuMesh>(still.triangles);
+    s.stillPieces = std::move(still.pieces);
 }
 
 void Renderer::DrawMeshes(const RenderFrame& frame) {
     State& s = *state;
-    auto& at = s.litAt;
-    s.lit->Use();
-    glUniformMatrix4fv(at.viewProjection, 1, GL_FALSE, glm::value_ptr(s.viewProjection));
-    glUniform3fv(at.cameraPosition, 1, glm::value_ptr(s.cameraPosition));
-    glm::vec3 ambient = ToLinear(frame.ambientColour) * frame.brightness;
-    glUniform3fv(at.ambient, 1, glm::value_ptr(ambient));
-    at.fog.Set(frame.fog);
-
-    glm::vec4 positions[kMaxLights], colours[kMaxLights], cones[kMaxLights];
-    float edges[kMaxLights];
-    int count = int(s.chosenLights.size());
-    for (int i = 0; i < count; ++i) {
-        const RenderLight& light = frame.lights[s.chosenLights[i]];
-        glm::vec3 direction =
-            glm::length(light.direction) > 0 ? glm::normalize(light.direction) : glm::vec3(0, 0, -1);
-        glm::vec3 colour = ToLinear(light.colour) * std::max(0.0f, light.intensity) * frame.brightness;
-        float range = std::max(light.range, 1e-3f);
-        if (light.type == LightType::Directional) {
-            positions[i] = glm::vec4(-direction, 0);
-            colours[i] = glm::vec4(colour, 0);
-        } else {
-            positions[i] = glm::vec4(light.position, 1);
-            colours[i] = glm::vec4(colour, 1 / (range * range));
-        }
-        if (light.type == LightType::Spot) {
-            // The cone's light softens over its outer quarter.
-            float halfAngle = glm::radians(std::clamp(light.spotAngle, 1.0f, 179.0f) * 0.5f);
-            cones[i] = glm::vec4(direction, std::cos(halfAngle * 0.75f));
-            edges[i] = std::cos(halfAngle);
-        } else {
-            cones[i] = glm::vec4(0, 0, 0, -1);
-            edges[i] = -2;
-        }
+    // What the camera can see, nearest first, so that hidden surfaces are rejected before they are
+    // shaded; what lies wholly in the fog is drawn last in the fog's colour, with no lighting.
+    const Frustum seen(s.viewProjection);
+    const float fogEnd = FogEnd(frame.fog);
+    const float hidden = fogEnd * fogEnd;  // infinite with no fog
+    s.drawables.clear();
+    auto consider = [&](int piece, int mesh, const Bounds& bounds) {
+        float distance = bounds.SquaredDistanceTo(s.cameraPosition);
+        if (seen.MayContain(bounds))
+            s.drawables.push_back({distance, piece, mesh, bounds, distance >= hidden});
+    };
+    for (int i = 0; i < int(s.stillPieces.size()); ++i) consider(i, -1, s.stillPieces[i].bounds);
+    for (int index : s.movingDraws) {
+        const MeshDraw& draw = frame.meshes[index];
+        consider(-1, index, s.BoundsOf(draw));
     }
-    glUniform1i(at.lightCount, count);
-    if (count > 0) {
-        glUniform4fv(at.lightPosition, count, glm::value_ptr(positions[0]));
-        glUniform4fv(at.lightColour, count, glm::value_ptr(colours[0]));
-        glUniform4fv(at.lightCone, count, glm::value_ptr(cones[0]));
-        glUniform1fv(at.lightConeEdge, count, edges);
-    }
-    glUniform1i(at.shadowLight, s.shadowSlot);
-    glUniformMatrix4fv(at.shadowMatrix, 1, GL_FALSE, glm::value_ptr(s.shadowMatrix));
-    glUniform1f(at.shadowNormalOffset, s.shadowSlot >= 0 ? s.shadowNormalOffset : 0);
-    glUniform2fv(at.shadowSpread, 1, glm::value_ptr(s.shadowSpread));
-    s.shadowMap.BindTexture(kShadowUnit);
+    std::sort(s.drawables.begin(), s.drawables.end());
+    auto firstFogged =
+        std::find_if(s.drawables.begin(), s.drawables.end(), [](const Drawable& d) { return d.fogged; });
 
-    // Near to far, so that hidden surfaces are rejected before they are shaded.
-    s.order.clear();
-    for (int i = 0; i < int(frame.meshes.size()); ++i) {
-        const MeshDraw& draw = frame.meshes[i];
-        if (!draw.enabled) continue;
-        glm::vec3 centre = draw.custom ? glm::vec3(draw.model * glm::vec4(draw.custom->Centre(), 1))
-                                       : glm::vec3(draw.model[3]);
-        glm::vec3 offset = centre - s.cameraPosition;
-        s.order.push_back({glm::dot(offset, offset), i});
-    }
-    std::sort(s.order.begin(), s.order.end());
-
+    s.PackLights(frame);
+    for (auto& fog : s.lit)
+        for (auto& form : fog)
+            for (LitProgram& lit : form) lit.frameSet = false;
+    // A fog mode from bad data draws with no fog.
+    const FogMode fogMode =
+        int(frame.fog.mode) >= 0 && int(frame.fog.mode) < kFogModes ? frame.fog.mode : FogMode::Off;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -430,26 +552,121 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0 + kAlbedoUnit);
     const GpuMesh* boundMesh = nullptr;
+    const LitProgram* used = nullptr;
     GLuint boundTexture = ~0u;
-    for (const auto& [distance, index] : s.order) {
-        const MeshDraw& draw = frame.meshes[index];
-        const GpuMesh* mesh = s.MeshOf(draw);
-        if (!mesh) continue;
+    const glm::mat4 identity(1);
+    const glm::mat3 noTurn(1);
+    for (auto it = s.drawables.begin(); it != firstFogged; ++it) {
+        const Drawable& d = *it;
+        const StillPiece* piece = d.piece >= 0 ? &s.stillPieces[d.piece] : nullptr;
+        const MeshDraw* draw = piece ? nullptr : &frame.meshes[d.mesh];
+        const Material& material = piece ? piece->material : draw->material;
+
+        // Only the lights whose reach touches the box; the shadowed form only where the map's light is one.
+        glm::vec4 positions[kMaxLights], colours[kMaxLights], cones[kMaxLights];
+        float edges[kMaxLights];
+        int count = 0, shadowAt = -1;
+        for (int i = 0; i < int(s.chosenLights.size()); ++i) {
+            if (!LightReaches(frame.lights[s.chosenLights[i]], d.bounds)) continue;
+            if (i == s.shadowSlot) shadowAt = count;
+            positions[count] = s.packed.positions[i], colours[count] = s.packed.colours[i];
+            cones[count] = s.packed.cones[i], edges[count] = s.packed.edges[i];
+            ++count;
+        }
+        int form = shadowAt < 0 ? kUnshadowed : s.shadowSpread.x > 0 ? kFourTaps : kOneTap;
+        LitProgram& lit = s.lit[int(fogMode)][form][count];
+        if (!lit.tried && !lit.Build(count, kShadowTaps[form], fogMode, s.desktop))
+            Log::Error("Renderer: a lit program did not build; what needs it is not drawn.");
+        if (!lit.program) continue;
+        if (&lit != used) {
+            s.UseLit(frame, lit);
+            used = &lit;
+        }
+        const GpuMesh* mesh = piece ? s.stillMesh.get() : s.MeshOf(*draw);
         if (mesh != boundMesh) mesh->Bind(), boundMesh = mesh;
-        const Material& material = draw.material;
         GLuint texture = s.ProceduralTexture(material.texture.kind, frame.textureDivisor);
         if (texture != boundTexture) glBindTexture(GL_TEXTURE_2D, texture), boundTexture = texture;
-        glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(draw.model)));
+        glm::mat3 normalMatrix = piece ? noTurn : glm::transpose(glm::inverse(glm::mat3(draw->model)));
         glm::vec3 base = ToLinear(glm::vec3(material.baseColour));
         glm::vec3 emission = material.emission ? ToLinear(material.emissionColour) : glm::vec3(0);
-        glUniformMatrix4fv(at.model, 1, GL_FALSE, glm::value_ptr(draw.model));
-        glUniformMatrix3fv(at.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform3fv(at.baseColour, 1, glm::value_ptr(base));
-        glUniform3fv(at.emission, 1, glm::value_ptr(emission));
-        glUniform1f(at.specular, std::max(0.0f, material.specular));
-        glUniform2fv(at.tiling, 1, glm::value_ptr(material.texture.tiling));
-        mesh->Draw();
+        glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(piece ? identity : draw->model));
+        glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform3fv(lit.baseColour, 1, glm::value_ptr(base));
+        glUniform3fv(lit.emission, 1, glm::value_ptr(emission));
+        glUniform1f(lit.specular, std::max(0.0f, material.specular));
+        glUniform2fv(lit.tiling, 1, glm::value_ptr(material.texture.tiling));
+        if (count > 0) {
+            glUniform4fv(lit.lightPosition, count, glm::value_ptr(positions[0]));
+            glUniform4fv(lit.lightColour, count, glm::value_ptr(colours[0]));
+            glUniform4fv(lit.lightCone, count, glm::value_ptr(cones[0]));
+            glUniform1fv(lit.lightConeEdge, count, edges);
+        }
+        glUniform1i(lit.shadowLight, shadowAt);
+        if (piece)
+            mesh->DrawRange(piece->first, piece->count);
+        else
+            mesh->Draw();
     }
+    if (firstFogged == s.drawables.end()) return;
+    s.flat->Use();
+    glm::vec4 fog(glm::clamp(frame.fog.colour, glm::vec3(0), glm::vec3(1)), 1);
+    glUniform4fv(s.flatColour, 1, glm::value_ptr(fog));
+    for (auto it = firstFogged; it != s.drawables.end(); ++it) {
+        const StillPiece* piece = it->piece >= 0 ? &s.stillPieces[it->piece] : nullptr;
+        const GpuMesh* mesh = piece ? s.stillMesh.get() : s.MeshOf(frame.meshes[it->mesh]);
+        if (mesh != boundMesh) mesh->Bind(), boundMesh = mesh;
+        glm::mat4 transform = piece ? s.viewProjection : s.viewProjection * frame.meshes[it->mesh].model;
+        glUniformMatrix4fv(s.flatTransform, 1, GL_FALSE, glm::value_ptr(transform));
+        if (piece)
+            mesh->DrawRange(piece->first, piece->count);
+        else
+            mesh->Draw();
+    }
+}
+
+void Renderer::State::PackLights(const RenderFrame& frame) {
+    State& s = *this;
+    for (int i = 0; i < int(s.chosenLights.size()); ++i) {
+        const RenderLight& light = frame.lights[s.chosenLights[i]];
+        glm::vec3 direction =
+            glm::length(light.direction) > 0 ? glm::normalize(light.direction) : glm::vec3(0, 0, -1);
+        glm::vec3 colour = ToLinear(light.colour) * std::max(0.0f, light.intensity) * frame.brightness;
+        float range = std::max(light.range, 1e-3f);
+        if (light.type == LightType::Directional) {
+            s.packed.positions[i] = glm::vec4(-direction, 0);
+            s.packed.colours[i] = glm::vec4(colour, 0);
+        } else {
+            s.packed.positions[i] = glm::vec4(light.position, 1);
+            s.packed.colours[i] = glm::vec4(colour, 1 / (range * range));
+        }
+        if (light.type == LightType::Spot) {
+            // The cone's light softens over its outer quarter.
+            float halfAngle = glm::radians(std::clamp(light.spotAngle, 1.0f, 179.0f) * 0.5f);
+            s.packed.cones[i] = glm::vec4(direction, std::cos(halfAngle * 0.75f));
+            s.packed.edges[i] = std::cos(halfAngle);
+        } else {
+            s.packed.cones[i] = glm::vec4(0, 0, 0, -1);
+            s.packed.edges[i] = -2;
+        }
+    }
+}
+
+// The lit program in the given form, with this frame's camera, light, shadow and fog the first time.
+void Renderer::State::UseLit(const RenderFrame& frame, LitProgram& lit) {
+    State& s = *this;
+    lit.program->Use();
+    if (lit.frameSet) return;
+    lit.frameSet = true;
+    glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, glm::value_ptr(s.viewProjection));
+    glUniform3fv(lit.cameraPosition, 1, glm::value_ptr(s.cameraPosition));
+    glm::vec3 ambient = ToLinear(frame.ambientColour) * frame.brightness;
+    glUniform3fv(lit.ambient, 1, glm::value_ptr(ambient));
+    lit.fog.Set(frame.fog);
+    glUniformMatrix4fv(lit.shadowMatrix, 1, GL_FALSE, glm::value_ptr(s.shadowMatrix));
+    glUniform1f(lit.shadowNormalOffset, s.shadowSlot >= 0 ? s.shadowNormalOffset : 0);
+    glUniform2fv(lit.shadowSpread, 1, glm::value_ptr(s.shadowSpread));
+    s.shadowMap.BindTexture(kShadowUnit);
+    glActiveTexture(GL_TEXTURE0 + kAlbedoUnit);
 }
 
 void Renderer::DrawParticles(const RenderFrame& frame) {

@@ -34,6 +34,8 @@ class Renderer : public RenderBackend {
   private:
     struct State;
     explicit Renderer(std::unique_ptr<State> state);
+    // Sorts the frame's shapes into still and moving ones, and joins the still ones again when they changed.
+    void GatherShapes(const RenderFrame& frame);
     void DrawShadowMap(const RenderFrame& frame);
     void DrawMeshes(const RenderFrame& frame);
     void DrawParticles(const RenderFrame& frame);

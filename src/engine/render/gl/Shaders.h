@@ -4,8 +4,6 @@
 namespace engine::shaders {
 
 // Shared by the lit surfaces and the particles: fog by distance, and the conversions between the
-// colours the game gives (as shown on screen) and linear light.
-// Shared by the lit surfaces and the particles: fog by distance, and the conversions between the
 // colours the game gives (as shown on screen) and linear light. Written without branches on
 // uniforms, which software rasterisers run down every path of: one exp2 serves both exponential modes.
 inline constexpr const char* kCommon = R"(
@@ -13,11 +11,22 @@ uniform vec4 uFogWeights;    // how much of: linear, exponential, exponential sq
 uniform vec3 uFogColour;     // linear
 uniform vec3 uFogParams;     // start, 1 / (end - start), density
 
+// A program built for one fog mode defines FOG_MODE (0 off, 1 linear, 2 exponential, 3 exponential
+// squared) and pays for that one alone.
 float FogAmount(float distance) {
+#if defined(FOG_MODE) && FOG_MODE == 0
+    return 0.0;
+#elif defined(FOG_MODE) && FOG_MODE == 1
+    return clamp((distance - uFogParams.x) * uFogParams.y, 0.0, 1.0);
+#elif defined(FOG_MODE)
+    float d = uFogParams.z * distance;
+    return 1.0 - exp2(-1.442695 * (FOG_MODE == 3 ? d * d : d));
+#else
     float linear = clamp((distance - uFogParams.x) * uFogParams.y, 0.0, 1.0);
     float d = uFogParams.z * distance;
     float exponential = 1.0 - exp2(-1.442695 * mix(d, d * d, uFogWeights.z));
     return uFogWeights.w * mix(exponential, linear, uFogWeights.x);
+#endif
 }
 // A gamma of 2 stands in for the display curve: close, and far cheaper than pow().
 vec3 ToLinear(vec3 c) { return c * c; }
@@ -67,7 +76,6 @@ uniform float uSpecular;
 uniform sampler2D uAlbedo;
 uniform vec3 uCameraPosition;
 uniform vec3 uAmbient;              // linear
-uniform int uLightCount;
 // Every kind of light goes down the same path. Position: w = 1 for point and spot; a directional
 // light sends the way back to it with w = 0. Colour: linear colour times intensity, and w = 1 / range
 // squared (0 for directional). Cone: the spot's direction, and the cosines where its edge starts to
@@ -76,19 +84,28 @@ uniform vec4 uLightPosition[kMaxLights];
 uniform vec4 uLightColour[kMaxLights];
 uniform vec4 uLightCone[kMaxLights];
 uniform float uLightConeEdge[kMaxLights];
-uniform int uShadowLight;                  // which light the map belongs to, -1 for none
+// Built for each number of lights that reach a surface (LIGHT_COUNT, 0 to kMaxLights: a loop of known
+// length, unrolled, reads its uniforms directly) and with SHADOW_TAPS 0 (no shadow reaches the
+// surface), 1 (one sample) or 4 (four samples, softer): a software rasteriser pays for every path of a
+// branch, taken or not.
+uniform int uShadowLight;                  // which of the lights the map belongs to
 uniform sampler2DShadow uShadowMap;
-uniform vec2 uShadowSpread;                // 0 for one sample, else the offset of four
+uniform vec2 uShadowSpread;                // the offset of four samples
 
+#if SHADOW_TAPS > 0
 float Lit() {
     vec3 p = vShadow.xyz / vShadow.w;
     if (vShadow.w <= 0.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    if (uShadowSpread.x == 0.0) return texture(uShadowMap, p);
+#if SHADOW_TAPS == 1
+    return texture(uShadowMap, p);
+#else
     return 0.25 * (texture(uShadowMap, p + vec3(-uShadowSpread.x, -uShadowSpread.y, 0.0)) +
                    texture(uShadowMap, p + vec3(uShadowSpread.x, -uShadowSpread.y, 0.0)) +
                    texture(uShadowMap, p + vec3(-uShadowSpread.x, uShadowSpread.y, 0.0)) +
                    texture(uShadowMap, p + vec3(uShadowSpread.x, uShadowSpread.y, 0.0)));
+#endif
 }
+#endif
 
 void main() {
     vec3 normal = normalize(vNormal);
@@ -96,17 +113,21 @@ void main() {
     float distance = length(toCamera);
     toCamera /= max(distance, 1e-4);
     vec3 albedo = uBaseColour * ToLinear(texture(uAlbedo, vUv).rgb);
-    float lit = uShadowLight >= 0 ? Lit() : 1.0;
+#if SHADOW_TAPS > 0
+    float lit = Lit();
+#endif
     vec3 diffuse = uAmbient;
     vec3 highlight = vec3(0.0);
-    for (int i = 0; i < uLightCount; ++i) {
+    for (int i = 0; i < LIGHT_COUNT; ++i) {
         vec4 position = uLightPosition[i];
         vec3 offset = position.xyz - vWorld * position.w;
         float squared = dot(offset, offset);
         vec3 toLight = offset * inversesqrt(max(squared, 1e-8));
         float fade = clamp(1.0 - squared * uLightColour[i].w, 0.0, 1.0);
         float reach = fade * fade * smoothstep(uLightConeEdge[i], uLightCone[i].w, dot(-toLight, uLightCone[i].xyz));
+#if SHADOW_TAPS > 0
         if (i == uShadowLight) reach *= lit;
+#endif
         vec3 light = uLightColour[i].rgb * reach;
         diffuse += light * max(dot(normal, toLight), 0.0);
         float shine = max(dot(normal, normalize(toLight + toCamera)), 0.0);
@@ -125,13 +146,21 @@ void main() {
 
 inline constexpr const char* kDepthVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uLightModel;  // light's view-projection times the model
-void main() { gl_Position = uLightModel * vec4(aPosition, 1.0); }
+uniform mat4 uTransform;  // a view-projection (the light's or the camera's) times the model
+void main() { gl_Position = uTransform * vec4(aPosition, 1.0); }
 )";
 
 inline constexpr const char* kDepthFragment = R"(#version 300 es
 precision mediump float;
 void main() {}
+)";
+
+// What lies wholly in the fog shows the fog's colour and nothing else.
+inline constexpr const char* kFlatFragment = R"(#version 300 es
+precision mediump float;
+uniform vec4 uColour;
+out vec4 fragColour;
+void main() { fragColour = uColour; }
 )";
 
 inline constexpr const char* kParticleVertex = R"(#version 300 es

@@ -1,0 +1,37 @@
+#pragma once
+#include <vector>
+
+#include "engine/render/Bounds.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/RenderFrame.h"
+
+namespace engine {
+
+// The shapes that stand still, as few meshes as the picture allows: in world space, joined by
+// material, and cut along a grid of cells so that each piece is small enough to be lit only by the
+// lights that reach it and skipped when the camera cannot see it. The texture tiling is put into the
+// texture coordinates, so a piece draws with a tiling of 1.
+struct StillPiece {
+    Material material;
+    bool castsShadows = true;
+    bool closed = true;  // made of shapes with no open side: their back faces are never the nearest
+    Bounds bounds;
+    int first = 0, count = 0;  // its triangles' vertices in StillGeometry::triangles
+};
+
+struct StillGeometry {
+    std::vector<MeshVertex> triangles;  // three vertices a triangle, counter-clockwise seen from outside
+    std::vector<StillPiece> pieces;
+};
+
+// Metres along X and Z of a cell: about the reach of a room's lamp.
+inline constexpr float kStillCellSize = 6;
+
+// Box, sphere, cylinder and capsule enclose their inside; a plane and a quad have one side only. A
+// draw's own mesh (a level's merged boxes) is closed.
+bool IsClosed(MeshShape shape);
+bool IsClosed(const MeshDraw& draw);
+
+StillGeometry BuildStillGeometry(const std::vector<const MeshDraw*>& draws, float cellSize = kStillCellSize);
+
+}  // namespace engine
