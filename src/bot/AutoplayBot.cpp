@@ -161,6 +161,8 @@ void AutoplayBot::EnterLevel() {
     eye = found->GetComponentInChildren<engine::Camera>();
     memory.Clear();
     enemies.clear();
+    watched.clear();
+    lookingAway = false;
     path.clear();
     hasGoal = ordered = false;
     levelStart = lastProgress = engine::Time::GameClock();
@@ -282,31 +284,44 @@ void AutoplayBot::Play() {
 
 void AutoplayBot::WatchMonsters() {
     double now = engine::Time::GameClock();
-    Enemy* seen = nullptr;
+    std::erase_if(watched,
+                  [](const Watched& w) { return !w.enemy || !w.enemy->Owner().ActiveInHierarchy(); });
     for (const engine::Ref<Enemy>& ref : enemies) {
         Enemy* enemy = ref.Get();
         if (!enemy || !enemy->Owner().ActiveInHierarchy()) continue;
+        if (std::any_of(watched.begin(), watched.end(), [&](const Watched& w) { return w.enemy == ref; }))
+            continue;
         glm::vec3 view = eye ? eye->WorldToViewportPoint(enemy->Owner().Position()) : glm::vec3(0);
         bool inView = view.z > 0 && view.x >= 0 && view.x <= 1 && view.y >= 0 && view.y <= 1;
-        if (inView || look->isTurning || enemy == noticed.Get()) seen = enemy;
-    }
-    if (!seen) {
-        if (lookingAway) Log::Info("bot: the monster is gone");
-        noticed.Reset();
-        lookingAway = false;
-        return;
-    }
-    if (seen != noticed.Get()) {
-        noticed = seen;
-        noticedAt = now;
+        // A monster that turns the player towards itself is noticed too, wherever it stands.
+        if (!inView && !look->isTurning) continue;
+        watched.push_back({ref, now});
         ++monstersMet;
         Progress();  // standing still while a monster is near is no fault of the level
     }
-    if (!stare && !lookingAway && now - noticedAt >= reactionTime) {
-        lookingAway = true;
-        Log::Info("bot: looking away from a monster at " + Place(seen->Owner().Position()));
+    if (watched.empty()) {
+        if (lookingAway) Log::Info("bot: the monster is gone");
+        lookingAway = false;
+        return;
     }
-    lookAwayFrom = seen->Owner().Position();
+    // Back turned to every monster it has answered: the sum of the ways away from each.
+    glm::vec3 feet = Feet(), away(0);
+    const Watched* nearest = nullptr;
+    for (const Watched& w : watched) {
+        if (now - w.since < reactionTime) continue;
+        glm::vec3 from = feet - w.enemy->Owner().Position();
+        from.y = 0;
+        if (glm::length(from) > 1e-3f) away += glm::normalize(from);
+        if (!nearest || glm::distance(feet, w.enemy->Owner().Position()) <
+                            glm::distance(feet, nearest->enemy->Owner().Position()))
+            nearest = &w;
+    }
+    if (stare || !nearest) return;
+    if (glm::length(away) < 1e-3f) away = glm::vec3(1, 0, 0);  // one on each side: either way will do
+    awayFrom = glm::normalize(away);
+    lookAwayFrom = nearest->enemy->Owner().Position();
+    if (!lookingAway) Log::Info("bot: looking away from a monster at " + Place(lookAwayFrom));
+    lookingAway = true;
 }
 
 void AutoplayBot::Choose() {
@@ -435,12 +450,9 @@ void AutoplayBot::Follow() {
         yaw += kTurnAroundStep;
     }
     if (lookingAway) {
-        // Back turned to the monster; walking on only where the way leads away from it, never into it.
-        glm::vec3 away = feet - lookAwayFrom;
-        away.y = 0;
-        yaw = BotSteering::YawOf(away);
-        if (glm::length(away) > 1e-3f && glm::dot(move, glm::normalize(away)) < kAwayEnough)
-            move = glm::vec3(0);
+        // Back turned to the monsters; walking on only where the way leads away from them, never at them.
+        yaw = BotSteering::YawOf(awayFrom);
+        if (glm::dot(move, awayFrom) < kAwayEnough) move = glm::vec3(0);
     }
     BotSteering::Drive(*player, *look, move, yaw);
 }

@@ -78,8 +78,12 @@ class AutoplayBot : public engine::Component {
     bool lookingAway = false;
     bool lookingAround = false;  // the second round of the level, turning about at every place
     double turnAroundUntil = 0;
-    engine::Ref<Enemy> noticed;
-    double noticedAt = 0;
+    struct Watched {
+        engine::Ref<Enemy> enemy;
+        double since;  // when it was noticed
+    };
+    std::vector<Watched> watched;  // the monsters out and noticed
+    glm::vec3 awayFrom{1, 0, 0};   // the way its back is to them
     int monstersMet = 0;
     double levelStart = 0;
     double lastProgress = 0;
