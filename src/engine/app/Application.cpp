@@ -11,6 +11,7 @@
 #include "engine/ads/AdDelivery.h"
 #include "engine/ads/AdProvider.h"
 #include "engine/app/AssetCheck.h"
+#include "engine/app/Autoplay.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/FramePacer.h"
 #include "engine/app/HeadlessPlatform.h"
@@ -310,6 +311,7 @@ bool Application::EnterFirstScene() {
         Log::Error(std::string("The game cannot start without its first scene, \"") + kFirstScene + "\".");
         return false;
     }
+    if (options_.autoplay && !StartAutoplay(*world_, options_)) return false;
     if (options_.scene.empty() || options_.scene == kFirstScene) return true;
     // One frame of the menu makes what it keeps across loads, as a player passing through it would.
     if (!Step()) return true;

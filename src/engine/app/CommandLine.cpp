@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -18,13 +19,18 @@ struct Flag {
     bool GameOptions::*member;
 };
 constexpr Flag kFlags[] = {
-    {"--headless", &GameOptions::headless},
-    {"--check-assets", &GameOptions::checkAssets},
-    {"--help", &GameOptions::help},
-    {"--version", &GameOptions::version},
+    {"--headless", &GameOptions::headless}, {"--check-assets", &GameOptions::checkAssets},
+    {"--help", &GameOptions::help},         {"--version", &GameOptions::version},
+    {"--autoplay", &GameOptions::autoplay}, {"--bot-stare", &GameOptions::botStare},
 };
 
-bool ParseSeed(const std::string& text, std::uint32_t& seed) {
+// A number of seconds, above 0 (or 0 too, when `zeroAllowed`).
+bool ParseSeconds(const std::string& text, bool zeroAllowed, float& seconds) {
+    return field_text::ParseFloat(text, seconds) && std::isfinite(seconds) &&
+           (seconds > 0 || (zeroAllowed && seconds == 0));
+}
+
+bool ParseWholeNumber(const std::string& text, std::uint32_t& seed) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
     return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
@@ -58,6 +64,13 @@ std::string CommandLine::Usage(std::span<const std::string> scenes) {
                "  --check-assets    build every scene and template, list their faults, and exit\n"
                "  --ad-unit ID      the advertisement unit (else $TOCADISCOS_AD_UNIT)\n"
                "  --assets DIR      the assets folder (else $TOCADISCOS_ASSETS, else next to the program)\n"
+               "  --autoplay        the bot plays (the level of --scene, else from the menu) and says how it "
+               "went\n"
+               "  --difficulty D    the bot's difficulty: Facil, Normal (default) or Dificil\n"
+               "  --bot-stare       the bot keeps looking at monsters, as a careless player does\n"
+               "  --bot-reaction S  seconds the bot takes to answer a monster (default 0.4)\n"
+               "  --bot-limit S     seconds of play after which the bot gives up a game (default 900)\n"
+               "  --bot-games N     games the bot plays before the run ends (default 1; 0: no end)\n"
                "  --help            show this text\n"
                "  --version         show the version\n") +
            "\nScenes that --scene takes: " +
@@ -103,7 +116,7 @@ bool CommandLine::Parse(std::span<const std::string> args, GameOptions& options,
         } else if (option == "--seed") {
             if (!take("a number")) return false;
             std::uint32_t seed = 0;
-            if (!ParseSeed(value, seed))
+            if (!ParseWholeNumber(value, seed))
                 return error = "--seed needs a whole number from 0 to 4294967295, not \"" + value + "\"",
                        false;
             options.seed = seed;
@@ -135,6 +148,24 @@ bool CommandLine::Parse(std::span<const std::string> args, GameOptions& options,
             if (!take("an ad unit id")) return false;
             options.adUnit = value;
             adUnitGiven = true;
+        } else if (option == "--difficulty") {
+            if (!take("Facil, Normal or Dificil")) return false;
+            options.difficulty = value;
+        } else if (option == "--bot-games") {
+            if (!take("a number of games")) return false;
+            std::uint32_t games = 0;
+            if (!ParseWholeNumber(value, games) || games > 1000000)
+                return error =
+                           "--bot-games needs a whole number of games (0 for no end), not \"" + value + "\"",
+                       false;
+            options.botGames = static_cast<int>(games);
+        } else if (option == "--bot-reaction" || option == "--bot-limit") {
+            if (!take("a number of seconds")) return false;
+            bool reaction = option == "--bot-reaction";
+            if (!ParseSeconds(value, reaction, reaction ? options.botReaction : options.botLimit))
+                return error = option + " needs a number of seconds" + (reaction ? "" : " above 0") +
+                               ", not \"" + value + "\"",
+                       false;
         } else if (option == "--assets") {
             if (!take("a folder")) return false;
             options.assets = value;

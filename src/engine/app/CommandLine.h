@@ -8,6 +8,7 @@ namespace engine {
 
 // tocadiscos [--headless] [--scene NAME] [--seed N] [--data-dir DIR] [--script FILE|-] [--fps N]
 //            [--window-size WxH] [--check-assets] [--ad-unit ID] [--assets DIR] [--help] [--version]
+//            [--autoplay [--difficulty D] [--bot-stare] [--bot-reaction S] [--bot-limit S]]
 // A value follows its option as the next argument or after "=" (--seed=3).
 class CommandLine {
   public:

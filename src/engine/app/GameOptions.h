@@ -22,6 +22,14 @@ struct GameOptions {
     std::filesystem::path assets;  // empty: found as the application starts
     bool help = false;
     bool version = false;
+    // --autoplay: the bot plays, as a careful player unless --bot-stare, answering a monster after
+    // --bot-reaction seconds, for at most --bot-limit seconds of play a game.
+    bool autoplay = false;
+    std::string difficulty = "Normal";
+    bool botStare = false;
+    float botReaction = 0.4f;
+    float botLimit = 900;
+    int botGames = 1;  // --bot-games N: games before the run ends, 0 for no end
 };
 
 }  // namespace engine

@@ -15,6 +15,8 @@ class MeshCollider : public Collider {
   public:
     void SetTriangles(std::vector<glm::vec3> vertices, std::vector<std::uint32_t> indices);
     std::size_t TriangleCount() const { return indices_.size() / 3; }
+    const std::vector<glm::vec3>& Vertices() const { return vertices_; }
+    const std::vector<std::uint32_t>& Indices() const { return indices_; }
     static void Describe(Describer<MeshCollider>& d);
 
   protected:

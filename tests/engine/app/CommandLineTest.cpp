@@ -44,6 +44,22 @@ TEST(CommandLine, ReadsEveryOptionWithItsValueAfterASpaceOrAnEqualsSign) {
     EXPECT_TRUE(Parsed({"--version"}).version);
 }
 
+TEST(CommandLine, ReadsTheBotsOptions) {
+    GameOptions o = Parsed({"--autoplay", "--difficulty", "Dificil", "--bot-stare", "--bot-reaction=0",
+                            "--bot-limit", "120", "--bot-games", "0"});
+    EXPECT_TRUE(o.autoplay);
+    EXPECT_EQ(o.difficulty, "Dificil");
+    EXPECT_TRUE(o.botStare);
+    EXPECT_EQ(o.botReaction, 0.0f);
+    EXPECT_EQ(o.botLimit, 120.0f);
+    EXPECT_EQ(o.botGames, 0);
+    GameOptions plain = Parsed({"--autoplay"});
+    EXPECT_EQ(plain.difficulty, "Normal");
+    EXPECT_FALSE(plain.botStare);
+    EXPECT_EQ(plain.botReaction, 0.4f);
+    EXPECT_EQ(plain.botGames, 1);
+}
+
 TEST(CommandLine, RefusesWhatItDoesNotUnderstandAndSaysWhat) {
     struct Case {
         std::vector<std::string> args;
@@ -71,6 +87,12 @@ TEST(CommandLine, RefusesWhatItDoesNotUnderstandAndSaysWhat) {
         {{"--window-size", "-1280x720"}, "--window-size needs a width and height"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--script"}, "--script needs a file"},
+        {{"--bot-reaction", "-0.1"}, "--bot-reaction needs a number of seconds"},
+        {{"--bot-limit", "0"}, "--bot-limit needs a number of seconds above 0"},
+        {{"--bot-limit", "inf"}, "--bot-limit needs a number of seconds"},
+        {{"--bot-games", "-2"}, "--bot-games needs a whole number of games"},
+        {{"--difficulty"}, "--difficulty needs Facil, Normal or Dificil"},
+        {{"--bot-stare=1"}, "--bot-stare takes no value"},
     };
     for (auto& c : cases) {
         GameOptions options;
