@@ -228,6 +228,8 @@ void Enemy::OnVolumeEntered(const Ref<Collider>& other) {
 
 void Enemy::HeMatadoPlayer() {
     if (efectosMuerte || !playerCameraLook) return;
+    // A player the win's ending has switched off is out of the game: a kill now would end a won level.
+    if (!playerCameraLook->Owner().ActiveInHierarchy()) return;
     if (ScreamController* scream = ScreamController::Instance().Get()) scream->ActivaEfectosMuerte();
     playerCameraLook->EstoyMuerto();
     playerCameraLook->TurnTowardsEnemyDead(AimPoint());

@@ -202,8 +202,10 @@ int Application::Run() {
     if (options_.seed) Random::Seed(*options_.seed);
 
     // Said before the first scene speaks, so it is the first line of such a run.
+    // A script or the bot asks for speed; a bare headless run keeps the frame rate.
+    bool paced = options_.headless && !driver_ && !options_.autoplay;
     std::optional<StopOnSignals> stoppable;
-    if (options_.headless && !driver_) {
+    if (paced) {
         stoppable.emplace();
         Log::Info(Format(
             "Running headless: no window and no sound, {0} frames a second from the scene \"{1}\", "
@@ -213,7 +215,7 @@ int Application::Run() {
     }
     if (!EnterFirstScene()) return 1;
     if (driver_) return driver_->Run();
-    if (options_.headless) return RunHeadlessUnscripted();
+    if (paced) return RunHeadlessUnscripted();
     while (Step()) {
     }
     return 0;

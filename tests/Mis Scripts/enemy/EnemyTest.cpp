@@ -111,6 +111,19 @@ TEST_F(Apparition, HiddenBehindAWallItVanishesToo) {
     EXPECT_FALSE(look->estoyMuerto);
 }
 
+// The win's ending switches the player off while an enemy may still be counting: it kills nobody then.
+TEST_F(Apparition, APlayerSwitchedOffByTheEndingIsNotKilled) {
+    SceneObject* enemy = Enemy({0, 0, 6});
+    Frames(1);
+    ASSERT_TRUE(Flag(enemy, "waitingForReaction"));
+    player->SetActive(false);
+    Until([&] { return Flag(enemy, "isPlayerDead"); }, 8);
+    EXPECT_FALSE(Flag(enemy, "isPlayerDead"));
+    EXPECT_FALSE(look->estoyMuerto);
+    EXPECT_FALSE(GameOverRequested());
+    EXPECT_EQ(Count("cannot start"), 0);
+}
+
 TEST_F(Apparition, ATouchKillsAtOnceAndStopsEveryTimer) {
     SceneObject* enemy = Enemy({0, 0, 6});
     Frames(1);
