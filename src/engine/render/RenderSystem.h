@@ -51,6 +51,7 @@ class RenderSystem : public FrameSystem {
     RenderScaleController scaleController_;
     std::chrono::steady_clock::time_point lastDraw_;
     bool drewBefore_ = false;
+    int scenesEntered_ = -1;                       // the world's count when this last drew
     CurrentInstance<RenderSystem> current_{this};  // the last member
 };
 
