@@ -217,6 +217,9 @@ TEST_F(RenderSystemFixture, TheFirstFrameOfEachSceneAsksTheRendererToPrepareItsF
     world.Frame(1.0f / 60);
     world.ReplaceActiveScene("Escena1");  // the same level again, as a restart loads it
     world.Frame(1.0f / 60);
+    GraphicsQuality::SetRenderScale(80);  // another target for the world
+    world.Frame(1.0f / 60);
+    world.Frame(1.0f / 60);
     system.SetRenderer(nullptr);
-    EXPECT_EQ(backend.prepared, (std::vector<bool>{true, false, true, false, true}));
+    EXPECT_EQ(backend.prepared, (std::vector<bool>{true, false, true, false, true, true, false}));
 }

@@ -457,8 +457,6 @@ TEST_F(RendererTest, AFrameThatPreparesTheFormsLeavesNoneToBuildWhereverTheCamer
     EXPECT_EQ(prepared, 3 + 2) << "no, one or both lights; one or both with the torch's shadow";
 
     frame.prepareForms = false;
-    frame.camera.view = LookAt({0, 2.2f, 5.5f}, {0, 0.6f, 0});
-    Image unprepared = draw(frame);
     for (glm::vec3 eye : {glm::vec3(4, 1, 0), glm::vec3(-4, 3, -2), glm::vec3(0, 8, 0.1f)}) {
         frame.camera.view = LookAt(eye, {0, 0.5f, 0});
         frame.lights[1].position = eye;
@@ -466,10 +464,20 @@ TEST_F(RendererTest, AFrameThatPreparesTheFormsLeavesNoneToBuildWhereverTheCamer
     }
     EXPECT_EQ(fresh->LitFormsBuilt(), prepared);
 
-    // What preparing draws is wiped before the picture.
-    frame = RoomScene(false);
-    frame.prepareForms = true;
-    Image preparedPicture = draw(frame);
-    ASSERT_EQ(preparedPicture.pixels.size(), unprepared.pixels.size());
-    EXPECT_TRUE(preparedPicture.pixels == unprepared.pixels);
+    // What preparing draws is wiped before the picture, whichever target the world is drawn to, also
+    // when the automatic scale prepares the other one too.
+    for (float scale : {1.0f, 0.5f}) {
+        frame = RoomScene(false);
+        frame.renderScale = scale;
+        Image plain = draw(frame);
+        for (bool varies : {false, true}) {
+            SCOPED_TRACE(std::to_string(scale) + (varies ? " automatic" : ""));
+            frame.prepareForms = true;
+            frame.renderScaleVaries = varies;
+            Image prepared = draw(frame);
+            ASSERT_EQ(prepared.pixels.size(), plain.pixels.size());
+            EXPECT_TRUE(prepared.pixels == plain.pixels);
+        }
+    }
+    EXPECT_EQ(fresh->LitFormsBuilt(), prepared);
 }

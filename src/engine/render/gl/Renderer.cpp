@@ -418,7 +418,23 @@ void Renderer::Draw(const RenderFrame& frame, glm::ivec2 screen) {
         glViewport(0, 0, screen.x, screen.y);
     }
     // Into the target the world is drawn to, before the clear wipes what it leaves.
-    if (frame.prepareForms && frame.camera.enabled) PrepareForms(frame);
+    if (frame.prepareForms && frame.camera.enabled) {
+        PrepareForms(frame);
+        if (frame.renderScaleVaries) {
+            // The driver finishes each form for a kind of target: the other one is made ready too (a
+            // small scaled target, stretched once, stands for any), and the one in use bound again.
+            if (scaled) {
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                glViewport(0, 0, screen.x, screen.y);
+                PrepareForms(frame);
+                s.sceneTarget.BeginDrawing(scene);
+            } else {
+                s.sceneTarget.BeginDrawing(glm::min(screen, glm::ivec2(64)));
+                PrepareForms(frame);
+                s.sceneTarget.Present(screen);
+            }
+        }
+    }
     glClearColor(frame.clearColour.r, frame.clearColour.g, frame.clearColour.b, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
