@@ -465,9 +465,9 @@ TEST_F(RendererTest, AFrameThatPreparesTheFormsLeavesNoneToBuildWhereverTheCamer
     EXPECT_EQ(fresh->LitFormsBuilt(), prepared);
 
     // What preparing draws is wiped before the picture, whichever target the world is drawn to, also
-    // when the automatic scale prepares the other one too.
+    // when the automatic scale prepares the other one too; the text's glyphs, let go, come back.
     for (float scale : {1.0f, 0.5f}) {
-        frame = RoomScene(false);
+        frame = RoomScene(true);
         frame.renderScale = scale;
         Image plain = draw(frame);
         for (bool varies : {false, true}) {

@@ -297,6 +297,13 @@ struct Renderer::State {
         return lit;
     }
 
+    // The glyphs of the sizes the last scene showed (a title a megabyte large) are made again as asked.
+    void ForgetAtlases() {
+        for (auto& [size, id] : atlasTextures) glDeleteTextures(1, &id);
+        atlasTextures.clear();
+        if (font) font->ForgetAtlases();
+    }
+
     GLuint AtlasTexture(const GlyphAtlas& atlas) {
         auto found = atlasTextures.find(atlas.pixelSize);
         if (found != atlasTextures.end()) return found->second;
@@ -417,6 +424,7 @@ void Renderer::Draw(const RenderFrame& frame, glm::ivec2 screen) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, screen.x, screen.y);
     }
+    if (frame.prepareForms) s.ForgetAtlases();
     // Into the target the world is drawn to, before the clear wipes what it leaves.
     if (frame.prepareForms && frame.camera.enabled) {
         PrepareForms(frame);
