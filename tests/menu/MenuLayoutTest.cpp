@@ -108,8 +108,8 @@ TEST_F(MenuLayoutTest, EveryControlAndItsTextFitAtEveryWindowShape) {
     Strings::SetLanguage("en");
 }
 
-// The settings panel of a level, over the paused game.
-TEST_F(MenuLayoutTest, TheLevelsSettingsPanelFitsAtEveryWindowShape) {
+// The pause menu and the settings panel of a level, over the paused game.
+TEST_F(MenuLayoutTest, TheLevelsPausePanelsFitAtEveryWindowShape) {
     std::unique_ptr<Font> font = Font::Load(Renderer::kDefaultFont);
     ASSERT_TRUE(font) << "the interface font " << Renderer::kDefaultFont << " is needed";
     for (const char* language : Strings::Languages()) {
@@ -120,11 +120,15 @@ TEST_F(MenuLayoutTest, TheLevelsSettingsPanelFitsAtEveryWindowShape) {
             ASSERT_TRUE(scenes.LoadNow("PruebaObjetivos"));
             Frames(1);
             Strings::SetLanguage(language);
-            world.FindPath("/HUD/SettingsPanel")->SetActive(true);
-            Frames(1);
-            CheckControls(*font,
-                          std::string(language) + " " + std::to_string(size.x) + "x" + std::to_string(size.y),
-                          "/HUD", "/HUD/SettingsPanel");
+            for (const std::string panel : {"/HUD/PausePanel", "/HUD/SettingsPanel"}) {
+                world.FindPath(panel)->SetActive(true);
+                Frames(1);
+                CheckControls(*font,
+                              std::string(language) + " " + std::to_string(size.x) + "x" +
+                                  std::to_string(size.y) + " " + panel,
+                              "/HUD", panel);
+                world.FindPath(panel)->SetActive(false);
+            }
             world.DestroyNow(&GameManager::Instance->Owner());
         }
     }
