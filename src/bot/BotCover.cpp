@@ -14,7 +14,12 @@ constexpr float kRings[] = {1.5f, 3.0f, 4.5f, 6.0f};  // metres from the feet wh
 constexpr int kDirections = 16;                       // places tried on each ring
 constexpr float kSnapReach = 1.0f;                    // how far off the mesh a tried place may lie
 constexpr float kFarthestWay = 9.0f;  // a hiding place further than this along the way is no help
+constexpr float kNoStep = 0.2f;       // a stretch of the way shorter than this, across, is no step
 constexpr float kTowards = 0.1f;      // a step heading at a monster more than this (cosine) goes at it
+
+float Across(const glm::vec3& a, const glm::vec3& b) {
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
 
 // The points a monster's view test looks for, and its face.
 std::vector<glm::vec3> Sights(const Enemy& monster) {
@@ -70,8 +75,10 @@ bool BotCover::Find(const engine::NavMesh& mesh, const glm::vec3& feet, float ey
             bool away = true;
             glm::vec3 from = feet;
             for (const glm::vec3& corner : corners) {
-                for (const Enemy* monster : monsters)
-                    if (HeadsAt(from, corner - from, monster->Owner().Position())) away = false;
+                // The way starts where the feet meet the mesh: that first hair of a stretch has no heading.
+                if (Across(from, corner) > kNoStep)
+                    for (const Enemy* monster : monsters)
+                        if (HeadsAt(from, corner - from, monster->Owner().Position())) away = false;
                 length += glm::distance(from, corner);
                 from = corner;
             }
