@@ -58,6 +58,9 @@ struct RigidBodyDesc {
     bool kinematic = false;  // held where the caller puts it; pushes others, is pushed by nothing
     bool useGravity = true;
     bool detectCollisions = true;  // off: no contacts, no volumes, nothing blocked; casts still see it
+    // A small piece thrown about by a break: it meets the level, volumes and every other body but
+    // never another piece, which spares the step the many contacts of a heap of pieces.
+    bool debris = false;
 };
 
 // How AddForce treats its vector: a force or acceleration acts over the next step, an impulse or

@@ -13,6 +13,7 @@ void RigidBody::Describe(Describer<RigidBody>& d) {
         .Field("useGravity", &RigidBody::useGravity)
         .Field("isKinematic", &RigidBody::isKinematic)
         .Field("detectCollisions", &RigidBody::detectCollisions)
+        .Field("isDebris", &RigidBody::isDebris)
         .Operation("WakeUp", &RigidBody::WakeUp);
 }
 
@@ -33,7 +34,7 @@ void RigidBody::Attach(Collider& collider) {
     PhysicsWorld* physics = Physics();
     if (!physics || !collider.Id().IsSet()) return;
     if (!physics->HasRigidBody(collider.Id())) {
-        RigidBodyDesc desc{mass, isKinematic, useGravity, detectCollisions};
+        RigidBodyDesc desc{mass, isKinematic, useGravity, detectCollisions, isDebris};
         if (!physics->AddRigidBody(collider.Id(), desc)) return;
     }
     attached_ = collider.Id();

@@ -18,6 +18,7 @@ class RigidBody : public Component {
     bool useGravity = true;
     bool isKinematic = false;
     bool detectCollisions = true;
+    bool isDebris = false;  // a piece of something broken: it never meets another piece
 
     glm::vec3 Velocity() const;
     void SetVelocity(const glm::vec3& velocity);

@@ -127,6 +127,29 @@ TEST(RigidBody, SleepersWakeWhenWhatHeldThemGoes) {
     EXPECT_FALSE(world.IsSleeping(crate));
 }
 
+// Pieces of something broken fall through each other but land on the floor and on a plain body.
+TEST(RigidBody, DebrisMeetsEverythingButOtherDebris) {
+    PhysicsWorld world;
+    Floor(world);
+    ColliderId lowerPiece = Ball(world, {0, 0.5f, 0}, 1, {.debris = true});
+    ColliderId upperPiece = Ball(world, {0, 1.6f, 0}, 2, {.debris = true});
+    ColliderId plain = Ball(world, {3, 0.5f, 0}, 3);
+    ColliderId onPlain = Ball(world, {3, 1.6f, 0}, 4, {.debris = true});
+    for (int i = 0; i < 150; ++i) world.Step(kStep);
+    EXPECT_NEAR(world.ColliderPose(lowerPiece).position.y, 0.5f, 0.02f);
+    EXPECT_NEAR(world.ColliderPose(upperPiece).position.y, 0.5f, 0.02f);  // went through the other piece
+    EXPECT_NEAR(world.ColliderPose(plain).position.y, 0.5f, 0.02f);
+    EXPECT_NEAR(world.ColliderPose(onPlain).position.y, 1.5f, 0.05f);  // rests on the plain body
+
+    // Back to a still collider and a plain body again, it is no longer debris.
+    world.RemoveRigidBody(upperPiece);
+    world.SetColliderPose(upperPiece, {0, 1.5f, 0}, {1, 0, 0, 0});
+    world.AddRigidBody(upperPiece, {});
+    world.SetColliderPose(lowerPiece, {0, 3, 0}, {1, 0, 0, 0});
+    for (int i = 0; i < 150; ++i) world.Step(kStep);
+    EXPECT_NEAR(world.ColliderPose(lowerPiece).position.y, 1.5f, 0.05f);
+}
+
 TEST(RigidBody, PoseKeepsTheCentreOffset) {
     PhysicsWorld world;
     ColliderDesc desc;

@@ -90,6 +90,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
     if (!a || !b) return false;
     if (!a->detectCollisions || !b->detectCollisions) return false;
     if (a->trigger && b->trigger) return false;
+    if (a->debris && b->debris) return false;
     // A character finds its own volumes and contacts after each step; Bullet only has to keep
     // falling bodies out of it.
     if (a->kind == BodyKind::Character || b->kind == BodyKind::Character)

@@ -26,6 +26,7 @@ struct ColliderSlot {
     bool enabled = true;
     bool detectCollisions = true;
     bool useGravity = true;
+    bool debris = false;
     BodyKind kind = BodyKind::Static;
     float mass = 0;
     glm::vec3 center{0.0f};

@@ -37,6 +37,7 @@ bool PhysicsWorld::AddRigidBody(ColliderId id, const RigidBodyDesc& desc) {
     slot->mass = desc.mass;
     slot->useGravity = desc.useGravity;
     slot->detectCollisions = desc.detectCollisions;
+    slot->debris = desc.debris;
     m_backend->Reenter(*slot);
     return true;
 }
@@ -54,6 +55,7 @@ void PhysicsWorld::RemoveRigidBody(ColliderId id) {
     slot->object = std::move(object);
     slot->kind = BodyKind::Static;
     slot->detectCollisions = true;
+    slot->debris = false;
     m_backend->Reenter(*slot);
 }
 
