@@ -1,7 +1,7 @@
 // Prints what the monsters cost: the frame ticks of 10 active enemies watching the player, in a level
 // of 5,000 objects and in a small one, when they are seen in the open, out of view, and on screen
-// behind a wall (every candidate then casts its ray); and the time to make the 20 pooled copies of a
-// level's start.
+// behind a wall (every target on screen then needs its line of sight, cast once a frame and shared by
+// the ten); and the time to make the 20 pooled copies of a level's start.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -87,8 +87,10 @@ struct Level {
         for (int run = 0; run < 7; ++run) {
             const int frames = 2000;
             auto start = Clock::now();
-            for (int f = 0; f < frames; ++f)
+            for (int f = 0; f < frames; ++f) {
+                Time::BeginFrame(1.0f / 60);  // a new frame: the lines of sight are cast afresh
                 for (Enemy* e : enemies) e->OnFrame();
+            }
             runs.push_back(Microseconds(Clock::now() - start) / frames);
         }
         std::sort(runs.begin(), runs.end());

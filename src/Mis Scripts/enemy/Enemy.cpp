@@ -4,6 +4,7 @@
 
 #include "enemy/EnemyPooler.h"
 #include "enemy/ScreamController.h"
+#include "enemy/SightLines.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
@@ -178,11 +179,7 @@ void Enemy::CheckForLayerInView() {
             glm::vec3 viewport = playerCamera->WorldToViewportPoint(place);
             if (!(viewport.z > 0 && viewport.x >= 0 && viewport.x <= 1 && viewport.y >= 0 && viewport.y <= 1))
                 continue;
-            glm::vec3 toCandidate = place - eye;
-            float distance = glm::length(toCandidate);
-            if (distance > 0 &&
-                Physics::Raycast(eye, toCandidate / distance, nullptr, distance, obstacleLayer.mask))
-                continue;
+            if (SightLines::Blocked(eye, place, obstacleLayer.mask)) continue;
             isInView = true;
             return;
         }

@@ -19,6 +19,12 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, Physi
     return found.has_value();
 }
 
+bool Physics::RayBlocked(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                         std::uint32_t layerMask, QueryTriggers triggers) {
+    PhysicsSystem* system = PhysicsSystem::Current();
+    return system && system->Physics().RayBlocked(origin, direction, maxDistance, {layerMask, triggers});
+}
+
 std::vector<PhysicsHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                             float maxDistance, std::uint32_t layerMask,
                                             QueryTriggers triggers) {
@@ -56,6 +62,11 @@ void Physics::SetQueriesHitTriggers(bool hit) {
 bool Physics::QueriesHitTriggers() {
     PhysicsSystem* system = PhysicsSystem::Current();
     return !system || system->Physics().QueriesHitTriggers();
+}
+
+std::uint64_t Physics::Revision() {
+    PhysicsSystem* system = PhysicsSystem::Current();
+    return system ? system->Physics().Revision() : 0;
 }
 
 }  // namespace engine

@@ -23,6 +23,11 @@ class Physics {
                         float maxDistance = kUnlimitedDistance,
                         std::uint32_t layerMask = kDefaultRaycastLayers,
                         QueryTriggers triggers = QueryTriggers::UseGlobal);
+    // Whether Raycast would hit anything: cheaper, as it stops at the first collider it meets.
+    static bool RayBlocked(const glm::vec3& origin, const glm::vec3& direction,
+                           float maxDistance = kUnlimitedDistance,
+                           std::uint32_t layerMask = kDefaultRaycastLayers,
+                           QueryTriggers triggers = QueryTriggers::UseGlobal);
     static std::vector<PhysicsHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                               float maxDistance = kUnlimitedDistance,
                                               std::uint32_t layerMask = kDefaultRaycastLayers,
@@ -37,6 +42,8 @@ class Physics {
     // Whether trigger volumes count as hits when a cast does not say.
     static void SetQueriesHitTriggers(bool hit);
     static bool QueriesHitTriggers();
+    // The physics world's revision (see PhysicsWorld::Revision); 0 without a running physics.
+    static std::uint64_t Revision();
 };
 
 }  // namespace engine

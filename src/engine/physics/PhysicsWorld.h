@@ -83,6 +83,10 @@ class PhysicsWorld {
     std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                       float maxDistance = kUnlimitedDistance,
                                       const QueryFilter& filter = {}) const;
+    // Whether Raycast would find anything, answered without the search for the nearest: the walk ends
+    // at the first collider hit, the level's still colliders tried before what moves.
+    bool RayBlocked(const glm::vec3& origin, const glm::vec3& direction,
+                    float maxDistance = kUnlimitedDistance, const QueryFilter& filter = {}) const;
     // Every collider on the ray, nearest first, each once.
     std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                        float maxDistance = kUnlimitedDistance,
@@ -96,6 +100,10 @@ class PhysicsWorld {
     // Whether casts and searches count trigger volumes when their filter does not say (at first, yes).
     void SetQueriesHitTriggers(bool hit);
     bool QueriesHitTriggers() const;
+    // A count that moves whenever something a cast could meet changes: a step, a collider made,
+    // moved, switched, put on another layer or removed, a character body moved, the triggers setting.
+    // While it stands still the same cast gives the same answer, so answers can be kept and shared.
+    uint64_t Revision() const;
 
   private:
     std::unique_ptr<PhysicsBackend> m_backend;

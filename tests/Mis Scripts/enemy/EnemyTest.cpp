@@ -207,6 +207,29 @@ TEST_F(Apparition, SeeingAnyEnemyCountsForEveryEnemy) {
     EXPECT_FALSE(InView(behind)) << "a switched-off enemy is not seen";
 }
 
+// The enemies of a frame share their lines of sight, yet each answers for the world as it stands
+// when it asks: a wall put up, switched off and on, or taken down between two asks in one frame is
+// seen by the second.
+TEST_F(Apparition, SharedLinesOfSightFollowWhatChangesWithinAFrame) {
+    SceneObject* first = Enemy({0, 0, 30});
+    SceneObject* second = Enemy({1, 0, 30});
+    Frames(1);
+    look->SetEnabled(false);
+    Face({0, 0, 30});
+    EXPECT_TRUE(InView(first));
+    SceneObject* wall = Box("Wall", {0, 1.5f, 10}, {6, 4, 0.2f});
+    EXPECT_FALSE(InView(second)) << "a wall made in the same frame";
+    EXPECT_FALSE(InView(first));
+    wall->GetComponent<BoxCollider>()->SetEnabled(false);
+    EXPECT_TRUE(InView(second)) << "the wall switched off in the same frame";
+    wall->GetComponent<BoxCollider>()->SetEnabled(true);
+    EXPECT_FALSE(InView(first));
+    world.DestroyNow(wall);
+    EXPECT_TRUE(InView(second)) << "the wall taken down in the same frame";
+    Frames(1);
+    EXPECT_TRUE(InView(first));
+}
+
 TEST_F(Apparition, AnEnemyMissingItsPartsSaysWhereAndGoesOnWithoutThem) {
     std::string bare = kEnemyText;
     for (std::string part :

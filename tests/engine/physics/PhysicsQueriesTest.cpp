@@ -99,6 +99,58 @@ TEST(PhysicsQueries, CastsFromInsideACollideSkipIt) {
     EXPECT_NEAR(ceiling->point.y, 2.5f, 0.01f);
 }
 
+// The blocking test answers as the nearest-hit cast does, over a table of rays through a room of
+// every kind of collider: still boxes (before and after they settle in the broadphase's tree of
+// still things), a rotated box, a mesh, a trigger, other layers, a switched-off box, a falling body
+// and a character body; rays from inside shapes, too short, of no length and not numbers.
+TEST(PhysicsQueries, RayBlockedAnswersAsRaycastDoes) {
+    PhysicsWorld world;
+    Floor(world);
+    Box(world, {0, 1, 3}, {2, 1, 0.1f}, 1);
+    Box(world, {-3, 1, 0}, {0.2f, 1, 0.2f}, 2, glm::angleAxis(0.7f, glm::normalize(glm::vec3(1, 1, 0))));
+    OnLayer(world, {3, 1, 0}, 3, 5);
+    OnLayer(world, {0, 1, -3}, 4, 0, true);
+    world.SetColliderEnabled(OnLayer(world, {2, 1, -2}, 5, 0), false);
+    ColliderDesc mesh;
+    mesh.shape = ColliderShape::Mesh;
+    mesh.meshVertices = {{-1, 0, 0}, {1, 0, 0}, {0, 2, 0}};
+    mesh.meshIndices = {0, 1, 2};
+    mesh.position = {0, 0, -5};
+    mesh.key = 6;
+    world.CreateCollider(mesh);
+    Ball(world, {-2, 4, -2}, 7);
+    Standing(world, {2, 1, 2});
+
+    const glm::vec3 directions[] = {{0, 0, 1}, {0, 0, -1},    {1, 0, 0},         {-1, 0, 0}, {0, -1, 0},
+                                    {1, 1, 1}, {-1, 0.2f, 1}, {0.3f, -1, -0.5f}, {1, 0, -1}, {0, 0, 0}};
+    const float lengths[] = {0.5f, 2.5f, 12, kUnlimitedDistance, 0, std::nanf("")};
+    const QueryFilter filters[] = {{},
+                                   {kAllLayers, QueryTriggers::Hit},
+                                   {kAllLayers, QueryTriggers::Ignore},
+                                   {1u << 5, QueryTriggers::UseGlobal},
+                                   {0, QueryTriggers::Hit}};
+    int blocked = 0, open = 0;
+    for (int settled = 0; settled < 2; ++settled) {
+        for (int x = -4; x <= 4; x += 2)
+            for (int z = -6; z <= 4; z += 2)
+                for (const glm::vec3& direction : directions)
+                    for (float length : lengths)
+                        for (const QueryFilter& filter : filters) {
+                            glm::vec3 origin(float(x), 1.0f, float(z));
+                            bool nearest = world.Raycast(origin, direction, length, filter).has_value();
+                            ASSERT_EQ(world.RayBlocked(origin, direction, length, filter), nearest)
+                                << "from " << x << " 1 " << z << " towards " << direction.x << " "
+                                << direction.y << " " << direction.z << " over " << length << " mask "
+                                << filter.layerMask << " triggers " << int(filter.triggers) << " settled "
+                                << settled;
+                            ++(nearest ? blocked : open);
+                        }
+        for (int i = 0; i < 5; ++i) world.Step(kStep);
+    }
+    EXPECT_GT(blocked, 500);
+    EXPECT_GT(open, 500);
+}
+
 TEST(PhysicsQueries, RaycastAllListsEachColliderOnceNearestFirst) {
     PhysicsWorld world;
     ColliderDesc ground;

@@ -283,6 +283,7 @@ bool CharacterMotor::Sweep(const glm::vec3& position, const glm::vec3& direction
 
 void CharacterMotor::PushOutOfSolids(glm::vec3& position) {
     btCollisionObject* object = m_backend.Find(m_collider)->object.get();
+    ++m_backend.revision;
     for (int push = 0; push < kMaxPushes; ++push) {
         object->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(position + m_center)));
         PenetrationSearch search(m_backend, object);
@@ -387,6 +388,7 @@ void CharacterMotor::PlaceCollider() {
     btTransform transform(btQuaternion::getIdentity(), ToBullet(m_position + m_center));
     slot.object->setWorldTransform(transform);
     slot.object->setInterpolationWorldTransform(transform);
+    ++m_backend.revision;
     if (slot.InWorld()) m_backend.world.updateSingleAabb(slot.object.get());
 }
 

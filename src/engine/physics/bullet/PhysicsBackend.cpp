@@ -183,6 +183,7 @@ void PhysicsBackend::Release(ColliderId id) {
 
 void PhysicsBackend::AddToWorld(ColliderSlot& slot) {
     if (!slot.live || !slot.enabled || slot.InWorld()) return;
+    ++revision;
     btCollisionObject* object = slot.object.get();
     if (btRigidBody* body = slot.Body()) {
         world.addRigidBody(body);
@@ -213,6 +214,7 @@ void PhysicsBackend::RemoveFromWorld(ColliderSlot& slot) {
 }
 
 void PhysicsBackend::Unlink(btCollisionObject& object) {
+    ++revision;
     if (object.getWorldArrayIndex() >= 0) {
         world.removeCollisionObject(&object);
         return;

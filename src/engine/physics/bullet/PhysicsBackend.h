@@ -165,6 +165,8 @@ struct PhysicsBackend {
     std::vector<std::unique_ptr<CharacterMotor>> characters;  // in the order they were made
     ContactTracker tracker;
     std::vector<RayCandidate> rayCandidates;  // kept between casts so that a cast does not allocate
+    std::vector<const btDbvtNode*> rayNodes;  // the same for the walk of a blocking test
+    uint64_t revision = 0;                    // see PhysicsWorld::Revision
     bool queriesHitTriggers = true;
 };
 

@@ -125,6 +125,7 @@ void PhysicsWorld::SetColliderPose(ColliderId id, const glm::vec3& position, con
     btVector3 oldMin, oldMax;
     object->getCollisionShape()->getAabb(object->getWorldTransform(), oldMin, oldMax);
     object->setWorldTransform(transform);
+    ++m_backend->revision;
     // A kinematic body keeps its last transform for Bullet to work out how fast it moved.
     if (slot->kind != BodyKind::Kinematic) object->setInterpolationWorldTransform(transform);
     if (slot->kind == BodyKind::Dynamic) object->activate(true);
@@ -173,6 +174,7 @@ void PhysicsWorld::SetColliderLayer(ColliderId id, int layer) {
         return;
     }
     slot->layer = layer;
+    ++m_backend->revision;
 }
 
 int PhysicsWorld::ColliderLayer(ColliderId id) const {
@@ -234,6 +236,10 @@ void PhysicsWorld::RemoveCharacterMotor(ColliderId id) {
     std::erase_if(m_backend->characters, [&](const auto& c) { return c.get() == body; });
 }
 
+uint64_t PhysicsWorld::Revision() const {
+    return m_backend->revision;
+}
+
 CharacterMotor* PhysicsWorld::Motor(ColliderId id) const {
     const ColliderSlot* slot = m_backend->Find(id);
     return slot ? slot->character : nullptr;
@@ -247,6 +253,7 @@ const std::vector<PhysicsEvent>& PhysicsWorld::Step(float dt) {
     }
     // No sub-steps: one step of exactly dt.
     m_backend->world.stepSimulation(dt, 0, dt);
+    ++m_backend->revision;
 
     ContactTracker& tracker = m_backend->tracker;
     tracker.BeginStep();

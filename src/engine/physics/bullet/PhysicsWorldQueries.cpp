@@ -64,16 +64,57 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     Found nearest;
 };
 
+// The ray's inverse direction, the signs of its axes and its length, as the bounds tests of the
+// broadphase's trees take them.
+struct RayWalk {
+    RayWalk(const btVector3& from, const btVector3& to) : from(from) {
+        btVector3 direction = (to - from).normalized();
+        for (int axis = 0; axis < 3; ++axis) {
+            inverse[axis] = direction[axis] == 0 ? BT_LARGE_FLOAT : 1 / direction[axis];
+            signs[axis] = inverse[axis] < 0;
+        }
+        length = direction.dot(to - from);
+    }
+
+    // The first leaf of the tree whose bounds the ray crosses and whose collider `hits` says the ray
+    // meets; nodes are tested as the broadphase's own ray walk tests them, so both meet the same leaves.
+    template <typename Hits>
+    bool AnyHit(const btDbvtNode* root, std::vector<const btDbvtNode*>& stack, Hits hits) const {
+        if (!root) return false;
+        stack.clear();
+        stack.push_back(root);
+        while (!stack.empty()) {
+            const btDbvtNode* node = stack.back();
+            stack.pop_back();
+            btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+            btScalar tmin = 1, lambdaMin = 0;
+            if (!btRayAabb2(from, inverse, signs, bounds, tmin, lambdaMin, length)) continue;
+            if (node->isinternal()) {
+                stack.push_back(node->childs[0]);
+                stack.push_back(node->childs[1]);
+            } else if (hits(static_cast<btCollisionObject*>(
+                           static_cast<btDbvtProxy*>(node->data)->m_clientObject))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    btVector3 from, inverse;
+    unsigned int signs[3];
+    btScalar length;
+};
+
 // The colliders whose bounds a ray crosses, with the fraction of the ray at which it enters them.
 struct RayCandidates : btBroadphaseRayCallback {
     RayCandidates(const btVector3& from, const btVector3& to, std::vector<RayCandidate>& found)
         : from(from), found(found) {
-        btVector3 direction = (to - from).normalized();
+        RayWalk walk(from, to);
         for (int axis = 0; axis < 3; ++axis) {
-            m_rayDirectionInverse[axis] = direction[axis] == 0 ? BT_LARGE_FLOAT : 1 / direction[axis];
-            m_signs[axis] = m_rayDirectionInverse[axis] < 0;
+            m_rayDirectionInverse[axis] = walk.inverse[axis];
+            m_signs[axis] = walk.signs[axis];
         }
-        m_lambda_max = direction.dot(to - from);
+        m_lambda_max = walk.length;
         found.clear();
     }
 
@@ -201,6 +242,29 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
     return ToHit(collector.nearest, origin, unit, length);
 }
 
+bool PhysicsWorld::RayBlocked(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                              const QueryFilter& filter) const {
+    glm::vec3 unit;
+    float length;
+    if (!CastLine(origin, direction, maxDistance, unit, length)) return false;
+    btVector3 from = ToBullet(origin), to = ToBullet(origin + unit * length);
+    btTransform fromTransform(btQuaternion::getIdentity(), from),
+        toTransform(btQuaternion::getIdentity(), to);
+    RayCollector collector(*m_backend, filter.layerMask, HitsTriggers(*m_backend, filter.triggers), nullptr);
+    auto hits = [&](btCollisionObject* object) {
+        if (!collector.Wants(object)) return false;
+        btCollisionWorld::rayTestSingle(fromTransform, toTransform, object, object->getCollisionShape(),
+                                        object->getWorldTransform(), collector);
+        return collector.hasHit();
+    };
+    // The level's still colliders settle in the broadphase's second tree: walls, the likeliest to
+    // block, are tried before the bodies and characters of the first.
+    RayWalk walk(from, to);
+    const btDbvtBroadphase& broadphase = m_backend->broadphase;
+    return walk.AnyHit(broadphase.m_sets[1].m_root, m_backend->rayNodes, hits) ||
+           walk.AnyHit(broadphase.m_sets[0].m_root, m_backend->rayNodes, hits);
+}
+
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                                  float maxDistance, const QueryFilter& filter) const {
     glm::vec3 unit;
@@ -260,6 +324,7 @@ std::vector<uint64_t> PhysicsWorld::OverlapSphere(const glm::vec3& centre, float
 }
 
 void PhysicsWorld::SetQueriesHitTriggers(bool hit) {
+    if (hit != m_backend->queriesHitTriggers) ++m_backend->revision;
     m_backend->queriesHitTriggers = hit;
 }
 
