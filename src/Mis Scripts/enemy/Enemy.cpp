@@ -128,9 +128,9 @@ void Enemy::FirstTurn() {
     if (!rayOrigin) return;
     glm::vec3 origin = rayOrigin->Position();
     glm::vec3 direction = glm::normalize(rayOrigin->Forward());
-    if (!Physics::Raycast(origin, direction, nullptr, rayDistance, playerLayer.mask)) return;
+    if (!Physics::RayBlocked(origin, direction, rayDistance, playerLayer.mask)) return;
     // The obstacle ray is not shortened to the player: anything on the line within reach cancels.
-    if (Physics::Raycast(origin, direction, nullptr, rayDistance, obstacleLayer.mask)) return;
+    if (Physics::RayBlocked(origin, direction, rayDistance, obstacleLayer.mask)) return;
     ScreamController* scream = ScreamController::Instance().Get();
     playerCameraLook->TurnTowardsEnemy(AimPoint());
     if (scream) scream->ActivaEfectosScreamer();

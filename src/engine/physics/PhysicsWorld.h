@@ -84,7 +84,8 @@ class PhysicsWorld {
                                       float maxDistance = kUnlimitedDistance,
                                       const QueryFilter& filter = {}) const;
     // Whether Raycast would find anything, answered without the search for the nearest: the walk ends
-    // at the first collider hit, the level's still colliders tried before what moves.
+    // at the first collider hit, and what has stood still for a few steps (the level's walls) is
+    // tried before what moves.
     bool RayBlocked(const glm::vec3& origin, const glm::vec3& direction,
                     float maxDistance = kUnlimitedDistance, const QueryFilter& filter = {}) const;
     // Every collider on the ray, nearest first, each once.

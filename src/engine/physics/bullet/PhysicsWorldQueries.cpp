@@ -257,8 +257,8 @@ bool PhysicsWorld::RayBlocked(const glm::vec3& origin, const glm::vec3& directio
                                         object->getWorldTransform(), collector);
         return collector.hasHit();
     };
-    // The level's still colliders settle in the broadphase's second tree: walls, the likeliest to
-    // block, are tried before the bodies and characters of the first.
+    // What has not moved for a few steps settles in the broadphase's second tree: the walls there,
+    // the likeliest to block, are tried before the bodies and characters of the first.
     RayWalk walk(from, to);
     const btDbvtBroadphase& broadphase = m_backend->broadphase;
     return walk.AnyHit(broadphase.m_sets[1].m_root, m_backend->rayNodes, hits) ||
