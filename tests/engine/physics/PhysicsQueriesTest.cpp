@@ -151,6 +151,42 @@ TEST(PhysicsQueries, RayBlockedAnswersAsRaycastDoes) {
     EXPECT_GT(open, 500);
 }
 
+// Kept answers are as good as new while the count stands: it moves with every change a cast could
+// see, and never repeats another world's.
+TEST(PhysicsQueries, TheRevisionMovesWithEveryChangeACastCouldSee) {
+    PhysicsWorld world;
+    std::vector<uint64_t> seen{world.Revision()};
+    auto changed = [&](const char* what) {
+        EXPECT_NE(world.Revision(), seen.back()) << what;
+        seen.push_back(world.Revision());
+    };
+    ColliderId box = Box(world, {0, 1, 0}, {1, 1, 1}, 1);
+    changed("made");
+    world.SetColliderPose(box, {0, 2, 0}, {1, 0, 0, 0});
+    changed("moved");
+    world.SetColliderPose(box, {0, 2, 0}, {1, 0, 0, 0});
+    EXPECT_EQ(world.Revision(), seen.back()) << "put where it was";
+    world.SetColliderLayer(box, 4);
+    changed("another layer");
+    world.SetColliderEnabled(box, false);
+    changed("switched off");
+    world.SetQueriesHitTriggers(false);
+    changed("triggers left out");
+    world.Step(kStep);
+    changed("a step");
+    CharacterMotor* walker = Standing(world);
+    changed("a character body made");
+    walker->SetPosition({3, 1, 0});
+    changed("a character body moved");
+    world.SetColliderEnabled(box, true);
+    changed("switched on");
+    world.RemoveCollider(box);
+    changed("removed");
+
+    PhysicsWorld next;
+    for (uint64_t count : seen) EXPECT_NE(next.Revision(), count) << "another world's count";
+}
+
 TEST(PhysicsQueries, RaycastAllListsEachColliderOnceNearestFirst) {
     PhysicsWorld world;
     ColliderDesc ground;

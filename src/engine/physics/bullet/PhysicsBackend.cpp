@@ -2,6 +2,8 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
+#include <atomic>
+
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/physics/CharacterMotor.h"
@@ -109,6 +111,10 @@ btDefaultCollisionConstructionInfo PhysicsBackend::PoolSizes() {
 }
 
 PhysicsBackend::PhysicsBackend() {
+    // Each world counts from far past the last one's start, so that answers kept under one world's
+    // count are never taken for another's.
+    static std::atomic<uint64_t> lastStart{0};
+    revision = lastStart.fetch_add(uint64_t(1) << 40) + (uint64_t(1) << 40);
     world.setGravity(btVector3(0, -9.81f, 0));
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
     // Static colliders are put to sleep when added, so only what moves has its bounds refreshed.
