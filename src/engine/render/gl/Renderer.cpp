@@ -79,23 +79,23 @@ struct FogUniforms {
     }
 };
 
-// The lit program in one of its forms (number of lights, shadow, fog), with where its uniforms are.
+// The lit program in one of its forms (number of lights, how many of them take a cone, shadow, fog),
+// with where its uniforms are.
 struct LitProgram {
     std::unique_ptr<ShaderProgram> program;
     int model, normalMatrix, viewProjection, shadowMatrix, shadowNormalOffset, tiling, baseColour, emission,
-        specular, cameraPosition, ambient, lightPosition, lightCone, lightColour, lightConeEdge, shadowLight,
-        shadowSpread;
+        specular, cameraPosition, ambient, lightPosition, lightCone, lightColour, lightConeEdge, shadowSpread;
     FogUniforms fog;
     bool frameSet = false;  // this frame's camera, lights and fog are given
 
     bool tried = false;  // built, or failed to build (said once)
 
-    bool Build(int lights, int shadowTaps, FogMode fogMode, bool desktop) {
+    bool Build(int lights, int coned, int shadowTaps, FogMode fogMode, bool desktop) {
         using namespace shaders;
         tried = true;
-        std::string defines = "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define SHADOW_TAPS " +
-                              std::to_string(shadowTaps) + "\n#define FOG_MODE " +
-                              std::to_string(int(fogMode)) + "\n";
+        std::string defines = "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define CONE_COUNT " +
+                              std::to_string(coned) + "\n#define SHADOW_TAPS " + std::to_string(shadowTaps) +
+                              "\n#define FOG_MODE " + std::to_string(int(fogMode)) + "\n";
         program = ShaderProgram::Build(
             "lit", kLitVertex, std::string(kLitFragmentHead) + defines + kCommon + kLitFragmentBody, desktop);
         if (!program) return false;
@@ -108,7 +108,7 @@ struct LitProgram {
         ambient = p.Uniform("uAmbient");
         lightPosition = p.Uniform("uLightPosition"), lightColour = p.Uniform("uLightColour");
         lightCone = p.Uniform("uLightCone"), lightConeEdge = p.Uniform("uLightConeEdge");
-        shadowLight = p.Uniform("uShadowLight"), shadowSpread = p.Uniform("uShadowSpread");
+        shadowSpread = p.Uniform("uShadowSpread");
         fog.Find(p);
         p.Use();
         glUniform1i(p.Uniform("uAlbedo"), kAlbedoUnit);
@@ -172,17 +172,20 @@ struct UiBatch {
 };
 }  // namespace
 
+// The lit forms for each number of lights (the outer index) and of those among them taking a cone.
+using LitByLights = std::array<std::array<LitProgram, kMaxLights + 1>, kMaxLights + 1>;
+
 struct Renderer::State {
-    // By fog mode, shadow form and number of lights; made on first use.
-    std::array<std::array<std::array<LitProgram, kMaxLights + 1>, kLitForms>, kFogModes> lit;
+    // By fog mode, shadow form, number of lights and of coned ones; made on first use.
+    std::array<std::array<LitByLights, kLitForms>, kFogModes> lit;
     bool desktop = false;
-    std::unique_ptr<ShaderProgram> depth, flat, particle, ui;
+    std::unique_ptr<ShaderProgram> depth, flat, particle, ui, uiPlain;
     int depthTransform = -1, flatTransform = -1, flatColour = -1;
     struct {
         int view, projection;
         FogUniforms fog;
     } particleAt;
-    int uiScreen = -1;
+    int uiScreen = -1, uiPlainScreen = -1;
 
     std::array<std::unique_ptr<GpuMesh>, kShapeCount> meshes;
     std::array<Bounds, kShapeCount> shapeBounds;
@@ -304,10 +307,11 @@ std::unique_ptr<Renderer> Renderer::Create(const GraphicsContext& context, const
         ShaderProgram::Build("particle", kParticleVertex,
                              std::string(kParticleFragmentHead) + kCommon + kParticleFragmentBody, desktop);
     s->ui = ShaderProgram::Build("interface", kUiVertex, kUiFragment, desktop);
-    if (!s->depth || !s->flat || !s->particle || !s->ui) return nullptr;
+    s->uiPlain = ShaderProgram::Build("plain interface", kUiVertex, kUiPlainFragment, desktop);
+    if (!s->depth || !s->flat || !s->particle || !s->ui || !s->uiPlain) return nullptr;
     s->desktop = desktop;
     // The rest of the lit forms are made as they are first needed; this one shows the sources build.
-    if (!s->lit[0][kUnshadowed][0].Build(0, 0, FogMode::Off, desktop)) return nullptr;
+    if (!s->lit[0][kUnshadowed][0][0].Build(0, 0, 0, FogMode::Off, desktop)) return nullptr;
 
     s->depthTransform = s->depth->Uniform("uTransform");
     s->flatTransform = s->flat->Uniform("uTransform");
@@ -318,6 +322,7 @@ std::unique_ptr<Renderer> Renderer::Create(const GraphicsContext& context, const
     s->ui->Use();
     s->uiScreen = s->ui->Uniform("uScreen");
     glUniform1i(s->ui->Uniform("uTexture"), kAlbedoUnit);
+    s->uiPlainScreen = s->uiPlain->Uniform("uScreen");
 
     for (int shape = 0; shape < kShapeCount; ++shape) {
         MeshData data = BuildMesh(MeshShape(shape));
@@ -542,7 +547,8 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
     s.PackLights(frame);
     for (auto& fog : s.lit)
         for (auto& form : fog)
-            for (LitProgram& lit : form) lit.frameSet = false;
+            for (auto& byLights : form)
+                for (LitProgram& lit : byLights) lit.frameSet = false;
     // A fog mode from bad data draws with no fog.
     const FogMode fogMode =
         int(frame.fog.mode) >= 0 && int(frame.fog.mode) < kFogModes ? frame.fog.mode : FogMode::Off;
@@ -565,20 +571,32 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
         const MeshDraw* draw = piece ? nullptr : &frame.meshes[d.mesh];
         const Material& material = piece ? piece->material : draw->material;
 
-        // Only the lights whose reach touches the box; the shadowed form only where the map's light is one.
+        // Only the lights whose reach touches the box: the map's light first (the shadowed form looks its
+        // shadow up for the first light alone), then the other spots, whose cones the program takes
+        // next, then the rest. The shadowed form only where the map's light is one.
         glm::vec4 positions[kMaxLights], colours[kMaxLights], cones[kMaxLights];
         float edges[kMaxLights];
-        int count = 0, shadowAt = -1;
-        for (int i = 0; i < int(s.chosenLights.size()); ++i) {
-            if (!LightReaches(frame.lights[s.chosenLights[i]], d.bounds)) continue;
-            if (i == s.shadowSlot) shadowAt = count;
+        int count = 0, coned = 0;
+        bool shadowed = false;
+        auto take = [&](int i) {
             positions[count] = s.packed.positions[i], colours[count] = s.packed.colours[i];
             cones[count] = s.packed.cones[i], edges[count] = s.packed.edges[i];
             ++count;
+        };
+        if (s.shadowSlot >= 0 && LightReaches(frame.lights[s.chosenLights[s.shadowSlot]], d.bounds))
+            take(s.shadowSlot), shadowed = true;
+        for (bool spots : {true, false}) {
+            for (int i = 0; i < int(s.chosenLights.size()); ++i) {
+                const RenderLight& light = frame.lights[s.chosenLights[i]];
+                if (i != s.shadowSlot && (light.type == LightType::Spot) == spots &&
+                    LightReaches(light, d.bounds))
+                    take(i);
+            }
+            if (spots) coned = count;
         }
-        int form = shadowAt < 0 ? kUnshadowed : s.shadowSpread.x > 0 ? kFourTaps : kOneTap;
-        LitProgram& lit = s.lit[int(fogMode)][form][count];
-        if (!lit.tried && !lit.Build(count, kShadowTaps[form], fogMode, s.desktop))
+        int form = !shadowed ? kUnshadowed : s.shadowSpread.x > 0 ? kFourTaps : kOneTap;
+        LitProgram& lit = s.lit[int(fogMode)][form][count][coned];
+        if (!lit.tried && !lit.Build(count, coned, kShadowTaps[form], fogMode, s.desktop))
             Log::Error("Renderer: a lit program did not build; what needs it is not drawn.");
         if (!lit.program) continue;
         if (&lit != used) {
@@ -601,10 +619,11 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
         if (count > 0) {
             glUniform4fv(lit.lightPosition, count, glm::value_ptr(positions[0]));
             glUniform4fv(lit.lightColour, count, glm::value_ptr(colours[0]));
-            glUniform4fv(lit.lightCone, count, glm::value_ptr(cones[0]));
-            glUniform1fv(lit.lightConeEdge, count, edges);
         }
-        glUniform1i(lit.shadowLight, shadowAt);
+        if (coned > 0) {
+            glUniform4fv(lit.lightCone, coned, glm::value_ptr(cones[0]));
+            glUniform1fv(lit.lightConeEdge, coned, edges);
+        }
         if (piece)
             mesh->DrawRange(piece->first, piece->count);
         else
@@ -643,13 +662,17 @@ void Renderer::State::PackLights(const RenderFrame& frame) {
             s.packed.colours[i] = glm::vec4(colour, 1 / (range * range));
         }
         if (light.type == LightType::Spot) {
-            // The cone's light softens over its outer quarter.
+            // The cone's light softens over its outer quarter: from the cosine at its edge to the
+            // cosine a quarter of the way in, as a scale and an offset of the cosine.
             float halfAngle = glm::radians(std::clamp(light.spotAngle, 1.0f, 179.0f) * 0.5f);
-            s.packed.cones[i] = glm::vec4(direction, std::cos(halfAngle * 0.75f));
-            s.packed.edges[i] = std::cos(halfAngle);
+            float edge = std::cos(halfAngle), rim = std::cos(halfAngle * 0.75f);
+            float scale = 1 / (rim - edge);
+            s.packed.cones[i] = glm::vec4(direction, scale);
+            s.packed.edges[i] = -edge * scale;
         } else {
-            s.packed.cones[i] = glm::vec4(0, 0, 0, -1);
-            s.packed.edges[i] = -2;
+            // Wide open: a sun whose map makes it the first light is given a cone letting all through.
+            s.packed.cones[i] = glm::vec4(0);
+            s.packed.edges[i] = 1;
         }
     }
 }
@@ -754,6 +777,8 @@ void Renderer::DrawInterface(const RenderFrame& frame) {
     }
     if (s.uiVertices.empty()) return;
 
+    s.uiPlain->Use();
+    glUniform2f(s.uiPlainScreen, float(s.screen.x), float(s.screen.y));
     s.ui->Use();
     glUniform2f(s.uiScreen, float(s.screen.x), float(s.screen.y));
     glDisable(GL_DEPTH_TEST);
@@ -765,7 +790,11 @@ void Renderer::DrawInterface(const RenderFrame& frame) {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.uiVertices.size() * sizeof(UiVertex)), s.uiVertices.data(),
                  GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0 + kAlbedoUnit);
+    // What shows white needs no lookup: the plain program draws it.
+    const ShaderProgram* used = s.ui.get();
     for (const UiBatch& batch : s.uiBatches) {
+        const ShaderProgram* program = batch.texture == s.white ? s.uiPlain.get() : s.ui.get();
+        if (program != used) program->Use(), used = program;
         glBindTexture(GL_TEXTURE_2D, batch.texture);
         glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
     }
