@@ -24,9 +24,9 @@ struct StillGeometry {
     std::vector<StillPiece> pieces;
 };
 
-// Metres along X and Z of a cell: a piece this size is reached by fewer of a room's lamps, each of
-// which every pixel of the piece pays for, and a room is still drawn in tens of pieces.
-inline constexpr float kStillCellSize = 3;
+// Metres along X and Z of a cell: about the reach of a room's lamp. Smaller pieces are reached by
+// fewer lamps but cost more in draws than they save in shading.
+inline constexpr float kStillCellSize = 6;
 
 // Box, sphere, cylinder and capsule enclose their inside; a plane and a quad have one side only. A
 // draw's own mesh (a level's merged boxes) is closed.

@@ -20,6 +20,7 @@
 #include "engine/render/LightSelection.h"
 #include "engine/render/ProceduralTexture.h"
 #include "engine/render/Projection.h"
+#include "engine/render/SpotScreenRect.h"
 #include "engine/render/StillGeometry.h"
 #include "engine/render/gl/GpuMesh.h"
 #include "engine/render/gl/NewTexture.h"
@@ -126,6 +127,14 @@ struct PackedLights {
     std::array<float, kMaxLights> edges;
 };
 
+// The lights one surface is drawn with, in the order the lit program takes them.
+struct SurfaceLights {
+    glm::vec4 positions[kMaxLights], colours[kMaxLights], cones[kMaxLights];
+    float edges[kMaxLights];
+    int count = 0, coned = 0;
+    bool shadowed = false;
+};
+
 // One thing to draw in the camera pass: a piece of the still geometry or a moving shape.
 struct Drawable {
     float distance;  // squared, from the camera to the nearest point of its box
@@ -213,7 +222,7 @@ struct Renderer::State {
     GLuint uiArray = 0, uiBuffer = 0;
 
     // This frame's camera and shadow, worked out once.
-    glm::ivec2 screen{0};
+    glm::ivec2 screen{0}, scene{0};  // the world is drawn at the scene's size
     glm::mat4 projection{1}, viewProjection{1}, shadowMatrix{1};
     glm::vec3 cameraPosition{0};
     int shadowSlot = -1;
@@ -226,6 +235,10 @@ struct Renderer::State {
     std::vector<int> movingDraws;
     std::vector<Drawable> drawables;
     PackedLights packed;
+    // What the camera pass has bound, so that it is bound again only when it changes.
+    const GpuMesh* boundMesh = nullptr;
+    const LitProgram* usedLit = nullptr;
+    GLuint boundTexture = ~0u;
     std::vector<int> chosenLights;
     std::vector<std::pair<float, int>> order;
     std::vector<Particle> sortedParticles;
@@ -273,6 +286,11 @@ struct Renderer::State {
     }
 
     void PackLights(const RenderFrame& frame);
+    // The chosen lights reaching the box but the one in slot `left` (-1 for none): the map's light
+    // first (the shadowed form looks its shadow up for the first light alone), then the other spots,
+    // whose cones the program takes next, then the rest.
+    void GatherLights(const RenderFrame& frame, const Bounds& box, int left, SurfaceLights& out) const;
+    void DrawLit(const RenderFrame& frame, const Drawable& d, const SurfaceLights& lights, FogMode fogMode);
     void UseLit(const RenderFrame& frame, LitProgram& lit);
 
     GLuint AtlasTexture(const GlyphAtlas& atlas) {
@@ -390,6 +408,7 @@ void Renderer::Draw(const RenderFrame& frame, glm::ivec2 screen) {
     const float scale = std::clamp(frame.renderScale, 0.25f, 1.0f);
     const glm::ivec2 scene = glm::max(glm::ivec2(glm::round(glm::vec2(screen) * scale)), glm::ivec2(1));
     const bool scaled = frame.camera.enabled && scene != screen;
+    s.scene = scaled ? scene : screen;
     if (scaled) {
         s.sceneTarget.BeginDrawing(scene);
     } else {
@@ -560,74 +579,36 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
     glFrontFace(frame.camera.mirrored ? GL_CW : GL_CCW);
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0 + kAlbedoUnit);
-    const GpuMesh* boundMesh = nullptr;
-    const LitProgram* used = nullptr;
-    GLuint boundTexture = ~0u;
-    const glm::mat4 identity(1);
-    const glm::mat3 noTurn(1);
+    s.boundMesh = nullptr, s.usedLit = nullptr, s.boundTexture = ~0u;
+    // The most relevant spot lights only part of the picture: a surface it reaches is drawn with it
+    // there, and without it (nor its shadow) over the rest, which then pays for neither.
+    int spotSlot = -1;
+    for (int i = 0; i < int(s.chosenLights.size()) && spotSlot < 0; ++i)
+        if (frame.lights[s.chosenLights[i]].type == LightType::Spot) spotSlot = i;
+    const PixelBox whole{0, 0, s.scene.x, s.scene.y};
+    auto scissor = [](const PixelBox& b) { glScissor(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0); };
+    SurfaceLights all, rest;
     for (auto it = s.drawables.begin(); it != firstFogged; ++it) {
-        const Drawable& d = *it;
-        const StillPiece* piece = d.piece >= 0 ? &s.stillPieces[d.piece] : nullptr;
-        const MeshDraw* draw = piece ? nullptr : &frame.meshes[d.mesh];
-        const Material& material = piece ? piece->material : draw->material;
-
-        // Only the lights whose reach touches the box: the map's light first (the shadowed form looks its
-        // shadow up for the first light alone), then the other spots, whose cones the program takes
-        // next, then the rest. The shadowed form only where the map's light is one.
-        glm::vec4 positions[kMaxLights], colours[kMaxLights], cones[kMaxLights];
-        float edges[kMaxLights];
-        int count = 0, coned = 0;
-        bool shadowed = false;
-        auto take = [&](int i) {
-            positions[count] = s.packed.positions[i], colours[count] = s.packed.colours[i];
-            cones[count] = s.packed.cones[i], edges[count] = s.packed.edges[i];
-            ++count;
-        };
-        if (s.shadowSlot >= 0 && LightReaches(frame.lights[s.chosenLights[s.shadowSlot]], d.bounds))
-            take(s.shadowSlot), shadowed = true;
-        for (bool spots : {true, false}) {
-            for (int i = 0; i < int(s.chosenLights.size()); ++i) {
-                const RenderLight& light = frame.lights[s.chosenLights[i]];
-                if (i != s.shadowSlot && (light.type == LightType::Spot) == spots &&
-                    LightReaches(light, d.bounds))
-                    take(i);
-            }
-            if (spots) coned = count;
+        s.GatherLights(frame, it->bounds, -1, all);
+        const RenderLight* spot = spotSlot >= 0 ? &frame.lights[s.chosenLights[spotSlot]] : nullptr;
+        PixelBox lit = whole;
+        if (spot && LightReaches(*spot, it->bounds))
+            lit = SpotScreenRect(*spot, s.viewProjection, frame.camera.nearPlane, s.scene,
+                                 std::sqrt(it->bounds.SquaredDistanceTo(spot->position)));
+        if (lit == whole) {
+            s.DrawLit(frame, *it, all, fogMode);
+            continue;
         }
-        int form = !shadowed ? kUnshadowed : s.shadowSpread.x > 0 ? kFourTaps : kOneTap;
-        LitProgram& lit = s.lit[int(fogMode)][form][count][coned];
-        if (!lit.tried && !lit.Build(count, coned, kShadowTaps[form], fogMode, s.desktop))
-            Log::Error("Renderer: a lit program did not build; what needs it is not drawn.");
-        if (!lit.program) continue;
-        if (&lit != used) {
-            s.UseLit(frame, lit);
-            used = &lit;
-        }
-        const GpuMesh* mesh = piece ? s.stillMesh.get() : s.MeshOf(*draw);
-        if (mesh != boundMesh) mesh->Bind(), boundMesh = mesh;
-        GLuint texture = s.ProceduralTexture(material.texture.kind, frame.textureDivisor);
-        if (texture != boundTexture) glBindTexture(GL_TEXTURE_2D, texture), boundTexture = texture;
-        glm::mat3 normalMatrix = piece ? noTurn : glm::transpose(glm::inverse(glm::mat3(draw->model)));
-        glm::vec3 base = ToLinear(glm::vec3(material.baseColour));
-        glm::vec3 emission = material.emission ? ToLinear(material.emissionColour) : glm::vec3(0);
-        glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(piece ? identity : draw->model));
-        glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform3fv(lit.baseColour, 1, glm::value_ptr(base));
-        glUniform3fv(lit.emission, 1, glm::value_ptr(emission));
-        glUniform1f(lit.specular, std::max(0.0f, material.specular));
-        glUniform2fv(lit.tiling, 1, glm::value_ptr(material.texture.tiling));
-        if (count > 0) {
-            glUniform4fv(lit.lightPosition, count, glm::value_ptr(positions[0]));
-            glUniform4fv(lit.lightColour, count, glm::value_ptr(colours[0]));
-        }
-        if (coned > 0) {
-            glUniform4fv(lit.lightCone, coned, glm::value_ptr(cones[0]));
-            glUniform1fv(lit.lightConeEdge, coned, edges);
-        }
-        if (piece)
-            mesh->DrawRange(piece->first, piece->count);
-        else
-            mesh->Draw();
+        s.GatherLights(frame, it->bounds, spotSlot, rest);
+        const PixelBox outside[4] = {{0, 0, whole.x1, lit.y0},
+                                     {0, lit.y1, whole.x1, whole.y1},
+                                     {0, lit.y0, lit.x0, lit.y1},
+                                     {lit.x1, lit.y0, whole.x1, lit.y1}};
+        glEnable(GL_SCISSOR_TEST);
+        if (!lit.Empty()) scissor(lit), s.DrawLit(frame, *it, all, fogMode);
+        for (const PixelBox& part : outside)
+            if (!part.Empty()) scissor(part), s.DrawLit(frame, *it, rest, fogMode);
+        glDisable(GL_SCISSOR_TEST);
     }
     if (firstFogged == s.drawables.end()) return;
     s.flat->Use();
@@ -636,7 +617,7 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
     for (auto it = firstFogged; it != s.drawables.end(); ++it) {
         const StillPiece* piece = it->piece >= 0 ? &s.stillPieces[it->piece] : nullptr;
         const GpuMesh* mesh = piece ? s.stillMesh.get() : s.MeshOf(frame.meshes[it->mesh]);
-        if (mesh != boundMesh) mesh->Bind(), boundMesh = mesh;
+        if (mesh != s.boundMesh) mesh->Bind(), s.boundMesh = mesh;
         glm::mat4 transform = piece ? s.viewProjection : s.viewProjection * frame.meshes[it->mesh].model;
         glUniformMatrix4fv(s.flatTransform, 1, GL_FALSE, glm::value_ptr(transform));
         if (piece)
@@ -644,6 +625,71 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
         else
             mesh->Draw();
     }
+}
+
+void Renderer::State::GatherLights(const RenderFrame& frame, const Bounds& box, int left,
+                                   SurfaceLights& out) const {
+    const State& s = *this;
+    out.count = 0, out.shadowed = false;
+    auto take = [&](int i) {
+        out.positions[out.count] = s.packed.positions[i], out.colours[out.count] = s.packed.colours[i];
+        out.cones[out.count] = s.packed.cones[i], out.edges[out.count] = s.packed.edges[i];
+        ++out.count;
+    };
+    if (s.shadowSlot >= 0 && s.shadowSlot != left &&
+        LightReaches(frame.lights[s.chosenLights[s.shadowSlot]], box))
+        take(s.shadowSlot), out.shadowed = true;
+    for (bool spots : {true, false}) {
+        for (int i = 0; i < int(s.chosenLights.size()); ++i) {
+            const RenderLight& light = frame.lights[s.chosenLights[i]];
+            if (i != s.shadowSlot && i != left && (light.type == LightType::Spot) == spots &&
+                LightReaches(light, box))
+                take(i);
+        }
+        if (spots) out.coned = out.count;
+    }
+}
+
+void Renderer::State::DrawLit(const RenderFrame& frame, const Drawable& d, const SurfaceLights& lights,
+                              FogMode fogMode) {
+    State& s = *this;
+    const StillPiece* piece = d.piece >= 0 ? &s.stillPieces[d.piece] : nullptr;
+    const MeshDraw* draw = piece ? nullptr : &frame.meshes[d.mesh];
+    const Material& material = piece ? piece->material : draw->material;
+    int form = !lights.shadowed ? kUnshadowed : s.shadowSpread.x > 0 ? kFourTaps : kOneTap;
+    LitProgram& lit = s.lit[int(fogMode)][form][lights.count][lights.coned];
+    if (!lit.tried && !lit.Build(lights.count, lights.coned, kShadowTaps[form], fogMode, s.desktop))
+        Log::Error("Renderer: a lit program did not build; what needs it is not drawn.");
+    if (!lit.program) return;
+    if (&lit != s.usedLit) {
+        s.UseLit(frame, lit);
+        s.usedLit = &lit;
+    }
+    const GpuMesh* mesh = piece ? s.stillMesh.get() : s.MeshOf(*draw);
+    if (mesh != s.boundMesh) mesh->Bind(), s.boundMesh = mesh;
+    GLuint texture = s.ProceduralTexture(material.texture.kind, frame.textureDivisor);
+    if (texture != s.boundTexture) glBindTexture(GL_TEXTURE_2D, texture), s.boundTexture = texture;
+    glm::mat3 normalMatrix = piece ? glm::mat3(1) : glm::transpose(glm::inverse(glm::mat3(draw->model)));
+    glm::vec3 base = ToLinear(glm::vec3(material.baseColour));
+    glm::vec3 emission = material.emission ? ToLinear(material.emissionColour) : glm::vec3(0);
+    glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(piece ? glm::mat4(1) : draw->model));
+    glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform3fv(lit.baseColour, 1, glm::value_ptr(base));
+    glUniform3fv(lit.emission, 1, glm::value_ptr(emission));
+    glUniform1f(lit.specular, std::max(0.0f, material.specular));
+    glUniform2fv(lit.tiling, 1, glm::value_ptr(material.texture.tiling));
+    if (lights.count > 0) {
+        glUniform4fv(lit.lightPosition, lights.count, glm::value_ptr(lights.positions[0]));
+        glUniform4fv(lit.lightColour, lights.count, glm::value_ptr(lights.colours[0]));
+    }
+    if (lights.coned > 0) {
+        glUniform4fv(lit.lightCone, lights.coned, glm::value_ptr(lights.cones[0]));
+        glUniform1fv(lit.lightConeEdge, lights.coned, lights.edges);
+    }
+    if (piece)
+        mesh->DrawRange(piece->first, piece->count);
+    else
+        mesh->Draw();
 }
 
 void Renderer::State::PackLights(const RenderFrame& frame) {
