@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <glm/geometric.hpp>
 
+#include "bot/BotCover.h"
 #include "bot/BotMenu.h"
 #include "bot/BotSteering.h"
 #include "enemy/Enemy.h"
@@ -30,18 +31,18 @@ using engine::Log;
 ENGINE_REGISTER_COMPONENT(AutoplayBot)
 
 namespace {
-constexpr float kScanEvery = 0.25f;     // seconds between looks around
-constexpr float kPlanEvery = 1.0f;      // seconds between fresh plans
-constexpr float kCornerReach = 0.15f;   // a corner this near (across) is passed
-constexpr float kArrival = 0.6f;        // the goal this near is reached
-constexpr float kFaceReach = 1.3f;      // things the bot must face are approached to this distance
-constexpr float kPlaceSpacing = 3.0f;   // exploration places at least this far apart
-constexpr float kWallClearance = 0.8f;  // of the body's radius
-constexpr float kMarkClearance = 0.1f;  // beyond the radius: crates and doors are kept clear of
-constexpr double kSettleTime = 2;       // seconds for a door to swing open or a crate's pieces to fall
-constexpr float kAwayEnough = -0.3f;  // back to a monster, a way heading at it more than this (cosine) waits
-constexpr float kCloser = 1.0f;       // coming this much nearer to a goal than ever is progress
-constexpr float kSameFloor = 1.5f;    // heights closer than this are one floor
+constexpr float kScanEvery = 0.25f;      // seconds between looks around
+constexpr float kPlanEvery = 1.0f;       // seconds between fresh plans
+constexpr float kCornerReach = 0.15f;    // a corner this near (across) is passed
+constexpr float kArrival = 0.6f;         // the goal this near is reached
+constexpr float kFaceReach = 1.3f;       // things the bot must face are approached to this distance
+constexpr float kPlaceSpacing = 3.0f;    // exploration places at least this far apart
+constexpr float kWallClearance = 0.8f;   // of the body's radius
+constexpr float kMarkClearance = 0.1f;   // beyond the radius: crates and doors are kept clear of
+constexpr double kSettleTime = 2;        // seconds for a door to swing open or a crate's pieces to fall
+constexpr float kCloser = 1.0f;          // coming this much nearer to a goal than ever is progress
+constexpr double kTakenUpAgain = 10;     // seconds after which a goal left is taken up afresh
+constexpr float kSameFloor = 1.5f;       // heights closer than this are one floor
 constexpr double kTurnAroundTime = 1.5;  // seconds of turning on the spot to look all about a place
 constexpr float kTurnAroundStep = 45;    // degrees ahead of the view the turn aims at
 constexpr float kObstacleReach = 1.8f;   // a door or crate on the way this near is walked up to, face on
@@ -162,7 +163,9 @@ void AutoplayBot::EnterLevel() {
     memory.Clear();
     enemies.clear();
     watched.clear();
-    lookingAway = false;
+    lookingAway = hiding = false;
+    answered = 0;
+    answeredAt.clear();
     path.clear();
     hasGoal = ordered = false;
     levelStart = lastProgress = engine::Time::GameClock();
@@ -268,12 +271,12 @@ void AutoplayBot::Play() {
             true);
     }
     WatchMonsters();
-    if (!ordered && now >= nextPlan) {
+    // While it hides, the plan waits behind the wall until the monsters are gone.
+    if (!hiding && now >= nextPlan) {
         nextPlan = now + kPlanEvery;
-        Choose();
-    } else if (ordered && now >= nextPlan) {
-        nextPlan = now + kPlanEvery;
-        if (!PlanTo(goalPlace, Avoided())) {
+        if (!ordered) {
+            Choose();
+        } else if (!PlanTo(goalPlace, Avoided())) {
             Log::Info("bot: no way to " + goalName + " at " + Place(goalPlace));
             ordered = hasGoal = false;
             path.clear();
@@ -291,9 +294,11 @@ void AutoplayBot::WatchMonsters() {
         if (!enemy || !enemy->Owner().ActiveInHierarchy()) continue;
         if (std::any_of(watched.begin(), watched.end(), [&](const Watched& w) { return w.enemy == ref; }))
             continue;
+        // Seen when in view with no wall between (none through a floor); a monster that turns the player
+        // towards itself is noticed too, wherever it stands.
         glm::vec3 view = eye ? eye->WorldToViewportPoint(enemy->Owner().Position()) : glm::vec3(0);
-        bool inView = view.z > 0 && view.x >= 0 && view.x <= 1 && view.y >= 0 && view.y <= 1;
-        // A monster that turns the player towards itself is noticed too, wherever it stands.
+        bool inView = eye && view.z > 0 && view.x >= 0 && view.x <= 1 && view.y >= 0 && view.y <= 1 &&
+                      !BotCover::HiddenAt(eye->Owner().Position(), {enemy});
         if (!inView && !look->isTurning) continue;
         watched.push_back({ref, now});
         ++monstersMet;
@@ -301,14 +306,22 @@ void AutoplayBot::WatchMonsters() {
     }
     if (watched.empty()) {
         if (lookingAway) Log::Info("bot: the monster is gone");
-        lookingAway = false;
+        if (hiding) {
+            path.clear();
+            nextPlan = 0;  // the plan goes on from behind the wall
+        }
+        lookingAway = hiding = false;
+        answered = 0;
+        answeredAt.clear();
         return;
     }
     // Back turned to every monster it has answered: the sum of the ways away from each.
     glm::vec3 feet = Feet(), away(0);
     const Watched* nearest = nullptr;
+    answeredAt.clear();
     for (const Watched& w : watched) {
         if (now - w.since < reactionTime) continue;
+        answeredAt.push_back(w.enemy->Owner().Position());
         glm::vec3 from = feet - w.enemy->Owner().Position();
         from.y = 0;
         if (glm::length(from) > 1e-3f) away += glm::normalize(from);
@@ -322,6 +335,26 @@ void AutoplayBot::WatchMonsters() {
     lookAwayFrom = nearest->enemy->Owner().Position();
     if (!lookingAway) Log::Info("bot: looking away from a monster at " + Place(lookAwayFrom));
     lookingAway = true;
+    if (answeredAt.size() != answered) {
+        answered = answeredAt.size();
+        Hide();
+    }
+}
+
+void AutoplayBot::Hide() {
+    std::vector<const Enemy*> monsters;
+    double now = engine::Time::GameClock();
+    for (const Watched& w : watched)
+        if (now - w.since >= reactionTime) monsters.push_back(w.enemy.Get());
+    glm::vec3 place;
+    std::vector<glm::vec3> way;
+    // Doors and crates are dealt with face on, and its back is to the monsters: the way keeps clear.
+    std::uint16_t avoid = Avoided() | BotMemory::kDoorFlag | BotMemory::kLockedFlag | BotMemory::kCrateFlag;
+    float eyeHeight = eye ? eye->Owner().Position().y - Feet().y : 0;
+    if (!BotCover::Find(*mesh, Feet(), eyeHeight, monsters, avoid, place, way)) return;
+    hiding = true;
+    path = std::move(way);
+    Log::Info("bot: hiding from monster at " + Place(lookAwayFrom) + " behind a wall at " + Place(place));
 }
 
 void AutoplayBot::Choose() {
@@ -343,7 +376,7 @@ void AutoplayBot::Choose() {
         std::vector<glm::vec3> corners;
         if (!mesh->FindPath(feet, s.place, avoid, corners)) {
             // A thing on a crate or a table is reached when the way ends beside it.
-            if (corners.empty() || Across(corners.back(), s.place) > kFaceReach) continue;
+            if (corners.empty() || !Near(corners.back(), s.place, kFaceReach)) continue;
         }
         float length = PathLength(feet, corners);
         if (s.thing == BotMemory::Thing::RecordPlayer) length = -1;  // nothing comes before the win
@@ -364,16 +397,23 @@ void AutoplayBot::Choose() {
     } else {
         // The place it is exploring towards stays its aim while it is still to be seen and reachable,
         // so that two places about as near do not take turns.
-        std::vector<glm::vec3> unvisited = memory.Unvisited(feet);
-        auto current = std::find_if(unvisited.begin(), unvisited.end(), [&](const glm::vec3& p) {
-            return hasGoal && goalName == "explore" && glm::distance(p, goalPlace) < 0.1f;
+        // Nearest by the way there, not as the crow flies: a place just under the floor may be a
+        // flight of stairs away.
+        std::vector<glm::vec3> unvisited = memory.Unvisited();
+        std::vector<float> lengths = mesh->WayLengths(feet, unvisited, avoid);
+        std::vector<std::size_t> order(unvisited.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(),
+                  [&](std::size_t a, std::size_t b) { return lengths[a] < lengths[b]; });
+        auto current = std::find_if(order.begin(), order.end(), [&](std::size_t i) {
+            return hasGoal && goalName == "explore" && glm::distance(unvisited[i], goalPlace) < 0.1f;
         });
-        if (current != unvisited.end()) std::rotate(unvisited.begin(), current, current + 1);
+        if (current != order.end()) std::rotate(order.begin(), current, current + 1);
         bool found = false;
-        for (const glm::vec3& p : unvisited)
-            if (PlanTo(p, avoid)) {
+        for (std::size_t i : order)
+            if (std::isfinite(lengths[i]) && PlanTo(unvisited[i], avoid)) {
                 name = "explore";
-                place = p;
+                place = unvisited[i];
                 found = true;
                 break;
             }
@@ -401,15 +441,22 @@ void AutoplayBot::Choose() {
         Log::Info(name == "explore" ? "bot: exploring towards " + Place(place)
                                     : "bot: going to " + name + " at " + Place(place));
     }
-    // Coming nearer a goal than ever before is progress; going back and forth between two is not.
+    // Coming nearer a goal than ever before is progress; going back and forth between two is not. A
+    // goal left for a while and taken up again starts afresh: the long way back to it is progress.
     float distance = PathLength(feet, path);
-    auto nearest = std::find_if(closest.begin(), closest.end(),
-                                [&](const auto& c) { return glm::distance(c.first, place) < 0.5f; });
-    if (nearest == closest.end()) {
-        closest.emplace_back(place, distance);
-    } else if (distance < nearest->second - kCloser) {
-        nearest->second = distance;
-        Progress();
+    double now = engine::Time::GameClock();
+    auto record = std::find_if(closest.begin(), closest.end(),
+                               [&](const GoalRecord& r) { return glm::distance(r.place, place) < 0.5f; });
+    if (record == closest.end()) {
+        closest.push_back({place, distance, now});
+    } else if (now - record->pursued > kTakenUpAgain) {
+        *record = {place, distance, now};
+    } else {
+        if (distance < record->nearest - kCloser) {
+            record->nearest = distance;
+            Progress();
+        }
+        record->pursued = now;
     }
 }
 
@@ -421,7 +468,7 @@ void AutoplayBot::Follow() {
     // Pickups are walked into; the record player is faced from close by, for the probes to reach it.
     bool faceGoal = hasGoal && goalObject && goalName == BotMemory::Name(BotMemory::Thing::RecordPlayer);
     float reach = faceGoal ? kFaceReach : kArrival;
-    if (hasGoal && Near(feet, goalPlace, reach)) {
+    if (!hiding && hasGoal && Near(feet, goalPlace, reach)) {
         if (faceGoal) yaw = BotSteering::YawOf(goalPlace - feet);  // the probes reach what is faced
         if (ordered) {
             Log::Info("bot: arrived at " + Place(goalPlace));
@@ -436,7 +483,9 @@ void AutoplayBot::Follow() {
             move.y = 0;
             move = glm::normalize(move);
             // A shut door or a crate ahead is dealt with by walking up to it face on: the probes do the rest.
-            if (const BotMemory::Seen* obstacle = memory.ObstacleNear(feet, kObstacleReach, Avoided())) {
+            const BotMemory::Seen* obstacle =
+                hiding ? nullptr : memory.ObstacleNear(feet, kObstacleReach, Avoided());
+            if (obstacle) {
                 glm::vec3 toward = obstacle->place - feet;
                 toward.y = 0;
                 if (glm::length(toward) > 1e-3f && glm::dot(glm::normalize(toward), move) > 0)
@@ -445,14 +494,15 @@ void AutoplayBot::Follow() {
             yaw = BotSteering::YawOf(move);
         }
     }
-    if (engine::Time::GameClock() < turnAroundUntil) {
+    if (!hiding && engine::Time::GameClock() < turnAroundUntil) {
         move = glm::vec3(0);
         yaw += kTurnAroundStep;
     }
     if (lookingAway) {
         // Back turned to the monsters; walking on only where the way leads away from them, never at them.
         yaw = BotSteering::YawOf(awayFrom);
-        if (glm::dot(move, awayFrom) < kAwayEnough) move = glm::vec3(0);
+        for (const glm::vec3& monster : answeredAt)
+            if (BotCover::HeadsAt(feet, move, monster)) move = glm::vec3(0);
     }
     BotSteering::Drive(*player, *look, move, yaw);
 }

@@ -2,7 +2,6 @@
 #include <glm/vec3.hpp>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "bot/BotMemory.h"
@@ -21,7 +20,8 @@ class CharacterBody;
 // The bot that plays a level through the player's own controls (BotSteering) with what a player could
 // know (BotMemory): it takes the CDs, keys and crowbars it has seen, explores where it has not been,
 // opens doors and breaks crates by walking up to them, and faces the record player once the HUD counts
-// every CD. Facing a monster, a careful bot looks away after its reaction time; a staring one does not.
+// every CD. Facing a monster, a careful bot looks away after its reaction time and walks behind a wall
+// near by when there is one; a staring one does not.
 // It says what it decides in "bot: " lines and ends each game with a summary line when the level is
 // won, the player dies, nothing has come nearer for `stuckSeconds`, or `timeLimit` has passed.
 class AutoplayBot : public engine::Component {
@@ -51,6 +51,9 @@ class AutoplayBot : public engine::Component {
     bool BuildMesh();
     void Play();
     void WatchMonsters();
+    // Walks, looking away, to a place near by where a wall stands between it and the monsters it has
+    // answered.
+    void Hide();
     void Choose();
     void Follow();
     bool PlanTo(const glm::vec3& place, std::uint16_t avoid);
@@ -82,8 +85,11 @@ class AutoplayBot : public engine::Component {
         engine::Ref<Enemy> enemy;
         double since;  // when it was noticed
     };
-    std::vector<Watched> watched;  // the monsters out and noticed
-    glm::vec3 awayFrom{1, 0, 0};   // the way its back is to them
+    std::vector<Watched> watched;       // the monsters out and noticed
+    glm::vec3 awayFrom{1, 0, 0};        // the way its back is to them
+    std::vector<glm::vec3> answeredAt;  // where the monsters it has answered stand
+    std::size_t answered = 0;           // how many there were when it last looked for cover
+    bool hiding = false;                // on its way to cover, or in it, until the monsters are gone
     int monstersMet = 0;
     double levelStart = 0;
     double lastProgress = 0;
@@ -91,7 +97,12 @@ class AutoplayBot : public engine::Component {
     double nextScan = 0;
     static constexpr double kNever = 1e300;
     double rebuildAt = kNever;
-    std::vector<std::pair<glm::vec3, float>> closest;  // each goal's nearest the way has come to it
+    struct GoalRecord {
+        glm::vec3 place;
+        float nearest;   // the shortest the way to it has been
+        double pursued;  // when it was last the goal
+    };
+    std::vector<GoalRecord> closest;
     int doneCount = 0;  // pickups, doors and crates dealt with: each is progress
     Outcome outcome = Outcome::Playing;
     bool finished = false;

@@ -5,6 +5,7 @@
 
 #include "destructibles/DestructibleObject.h"
 #include "enemy/Enemy.h"
+#include "engine/anim/PoseTween.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -57,9 +58,13 @@ const char* BotMemory::Name(Thing thing) {
 }
 
 std::uint16_t BotMemory::MarkOf(const engine::SceneObject& object) {
-    // A shut door is ground to walk through; an open one stands out from its wall as any wall does.
-    if (auto* door = object.GetComponentInParent<Door>(); door && !door->IsOpen())
-        return door->requiresKey && door->IsLocked() ? kLockedFlag : kDoorFlag;
+    // A shut door is ground to walk through, and so is one still swinging open (its leaf is on its
+    // way out of the doorway); an open one stands out from its wall as any wall does.
+    if (auto* door = object.GetComponentInParent<Door>()) {
+        if (!door->IsOpen()) return door->requiresKey && door->IsLocked() ? kLockedFlag : kDoorFlag;
+        auto* swing = door->Owner().GetComponent<engine::PoseTween>();
+        if (swing && swing->Progress() < 1) return kDoorFlag;
+    }
     if (object.GetComponentInParent<DestructibleObject>()) return kCrateFlag;
     if (object.GetComponentInParent<Enemy>()) return kMonsterFlag;
     return 0;
@@ -178,12 +183,9 @@ int BotMemory::Visit(const glm::vec3& where) {
     return fresh;
 }
 
-std::vector<glm::vec3> BotMemory::Unvisited(const glm::vec3& from) const {
+std::vector<glm::vec3> BotMemory::Unvisited() const {
     std::vector<glm::vec3> left;
     for (std::size_t i = 0; i < places_.size(); ++i)
         if (!visited_[i]) left.push_back(places_[i]);
-    std::sort(left.begin(), left.end(), [&](const glm::vec3& a, const glm::vec3& b) {
-        return glm::distance(a, from) < glm::distance(b, from);
-    });
     return left;
 }

@@ -48,8 +48,8 @@ class BotMemory {
     // Marks the places near `where` as visited; how many were new.
     int Visit(const glm::vec3& where);
     void ResetVisits() { visited_.assign(places_.size(), false); }
-    // The places not yet visited, nearest first.
-    std::vector<glm::vec3> Unvisited(const glm::vec3& from) const;
+    // The places not yet visited.
+    std::vector<glm::vec3> Unvisited() const;
 
   private:
     struct Candidate {

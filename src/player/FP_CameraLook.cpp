@@ -254,7 +254,9 @@ void FP_CameraLook::TurnTowardsEnemy(glm::vec3 enemyPosition) {
     isTurning = true;
     SetEnabled(false);  // no look and no head bob while turning
     Log::Info(" Camara Desactivada");
-    StartRoutine(RotateTowardsTarget());
+    // A turn under way follows the new monster: two turns at once would each give the look back at
+    // their own end, the first while the second still pulls the body round.
+    if (!IsRoutineRunning(turn_)) turn_ = StartRoutine(RotateTowardsTarget());
 }
 
 void FP_CameraLook::TurnTowardsEnemyDead(glm::vec3 enemyPosition) {
@@ -280,10 +282,13 @@ Routine FP_CameraLook::TurnUntilFacing() {
 }
 
 Routine FP_CameraLook::RotateTowardsTarget() {
-    co_await TurnUntilFacing();
-    co_await Seconds(0.15f);
-    // Killed meanwhile: the look stays off and the body stays turned.
-    if (estoyMuerto) co_return;
+    // Turned towards another monster during the pause: round again before the look comes back.
+    do {
+        co_await TurnUntilFacing();
+        co_await Seconds(0.15f);
+        // Killed meanwhile: the look stays off and the body stays turned.
+        if (estoyMuerto) co_return;
+    } while (rotations::Angle(Owner().Rotation(), targetRotation) > kFacingDegrees);
     Log::Info(" Camara Activada true");
     isTurning = false;
     SetEnabled(true);

@@ -85,6 +85,7 @@ class FP_CameraLook : public engine::Component {
     float InputX = 0;
     float InputY = 0;
     glm::quat targetRotation{1, 0, 0, 0};
+    engine::RoutineHandle turn_;  // the turn towards a monster, while it lasts
     float turnSpeed = 8;
     glm::vec3 originalLocalPos{0};
     float headBobCycle = 0;

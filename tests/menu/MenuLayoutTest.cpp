@@ -28,11 +28,13 @@ struct MenuLayoutTest : MenuWorld {
         for (const std::string& path : shown) world.FindPath("/Canvas/" + path)->SetActive(true);
     }
 
-    void CheckControls(Font& font, const std::string& where) {
+    // The controls under `root`, on the interface layer `layer`.
+    void CheckControls(Font& font, const std::string& where, const std::string& layer = "/Canvas",
+                       const std::string& root = "/Canvas") {
         const ScreenRect window{{0, 0}, {float(Screen::Width()), float(Screen::Height())}};
-        float scale = world.FindPath("/Canvas")->GetComponent<UILayer>()->Scale();
+        float scale = world.FindPath(layer)->GetComponent<UILayer>()->Scale();
         int controls = 0;
-        for (Component* c : world.FindPath("/Canvas")->GetComponentsInChildren<Component>()) {
+        for (Component* c : world.FindPath(root)->GetComponentsInChildren<Component>()) {
             if (!dynamic_cast<Button*>(c) && !dynamic_cast<Slider*>(c) && !dynamic_cast<Toggle*>(c)) continue;
             ++controls;
             std::string name = where + " " + c->Owner().Path();
@@ -99,6 +101,33 @@ TEST_F(MenuLayoutTest, EveryControlAndItsTextFitAtEveryWindowShape) {
                 for (const std::string& path : shown) world.FindPath("/Canvas/" + path)->SetActive(true);
                 CheckControls(*font, std::string(language) + " " + std::to_string(size.x) + "x" +
                                          std::to_string(size.y) + " " + shown.back());
+            }
+            world.DestroyNow(&GameManager::Instance->Owner());
+        }
+    }
+    Strings::SetLanguage("en");
+}
+
+// The pause menu and the settings panel of a level, over the paused game.
+TEST_F(MenuLayoutTest, TheLevelsPausePanelsFitAtEveryWindowShape) {
+    std::unique_ptr<Font> font = Font::Load(Renderer::kDefaultFont);
+    ASSERT_TRUE(font) << "the interface font " << Renderer::kDefaultFont << " is needed";
+    for (const char* language : Strings::Languages()) {
+        for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080), glm::ivec2(2048, 1536),
+                                glm::ivec2(1080, 2400)}) {
+            Screen::SetSize(size.x, size.y);
+            EnterMenu();
+            ASSERT_TRUE(scenes.LoadNow("PruebaObjetivos"));
+            Frames(1);
+            Strings::SetLanguage(language);
+            for (const std::string panel : {"/HUD/PausePanel", "/HUD/SettingsPanel"}) {
+                world.FindPath(panel)->SetActive(true);
+                Frames(1);
+                CheckControls(*font,
+                              std::string(language) + " " + std::to_string(size.x) + "x" +
+                                  std::to_string(size.y) + " " + panel,
+                              "/HUD", panel);
+                world.FindPath(panel)->SetActive(false);
             }
             world.DestroyNow(&GameManager::Instance->Owner());
         }

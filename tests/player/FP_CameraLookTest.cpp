@@ -225,6 +225,25 @@ TEST_F(CameraLook, ATurnTowardAMonsterSuspendsTheLookUntilTheBodyFacesIt) {
     EXPECT_EQ(Camera()->LocalPosition(), bobbed);  // no head bob during the turn, though the body walked
 }
 
+TEST_F(CameraLook, ASecondMonsterTurningThePlayerDuringTheFirstTurnGivesTheLookBackFacingTheSecond) {
+    look->TurnTowardsEnemy(player->Position() + glm::vec3(10, 0, 0));
+    int frames = 0;
+    while (glm::length(player->Forward() - glm::vec3(1, 0, 0)) > 1e-4f && frames < 200) {
+        Frames(1);
+        ++frames;
+    }
+    Frames(2);
+    ASSERT_TRUE(look->isTurning) << "facing the first, the look waits a moment before it comes back";
+    look->TurnTowardsEnemy(player->Position() + glm::vec3(0, 0, -10));
+    frames = 0;
+    while (look->isTurning && frames < 200) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_TRUE(look->Enabled());
+    EXPECT_NEAR(glm::length(player->Forward() - glm::vec3(0, 0, -1)), 0, 0.05f);
+}
+
 TEST_F(CameraLook, ATurnAlreadyWithinADegreeEndsAtOnceAndGivesTheLookBackAfterAFifteenthOfASecond) {
     glm::vec3 ahead = player->Position() + glm::vec3(0.01f, 0, 10);  // 0.06 degrees off
     glm::quat target = rotations::LookRotation(ahead - player->Position());

@@ -44,6 +44,8 @@ class Enemy : public engine::Component {
 
     void HeMatadoPlayer();
     void PlayAudioDead();
+    // Where the player is made to look: its face.
+    glm::vec3 AimPoint() const;
 
     void OnEnabled() override;
     void OnStarted() override;
@@ -63,7 +65,6 @@ class Enemy : public engine::Component {
     engine::Routine MoveToTarget(glm::vec3 targetPosition, glm::quat targetRotation);
     void ActivateEmission();
     void ReportMissingParts() const;
-    glm::vec3 AimPoint() const;
 
     float timeToKillPlayer = 0;
     float timeToDisappear = 0;

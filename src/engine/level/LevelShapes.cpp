@@ -13,6 +13,9 @@ constexpr float kStepRise = 0.19f;        // the most a drawn step rises
 constexpr float kFurnitureInset = 0.08f;  // furniture stands this far in from its cells' edges
 constexpr float kTallFurniture = 2.0f, kTableTop = 0.8f, kTableBoard = 0.08f, kLowFurniture = 0.55f;
 constexpr float kFallVolumeTop = 1.2f;  // a pit kills this far below its storey's floor
+// The low wall around an opening over stairs: no one walks into the stairwell from above, and a body
+// going down the flight beside the floor's edge slides along it instead of resting on that edge.
+constexpr float kParapetHeight = 1.0f, kParapetThickness = 0.15f;
 
 enum class Profile { Full, Window, Doorway };
 
@@ -175,6 +178,37 @@ struct Builder {
         }
     }
 
+    // Every side of an opening over stairs that borders the storey's floor, but the one the flight
+    // comes up through, has a parapet on the floor's side.
+    void Parapets() {
+        if (storey == 0) return;
+        const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        auto& walls = Surface(LevelSurface::Wall).boxes;
+        for (int r = 0; r < plan.Depth(); ++r)
+            for (int c = 0; c < plan.Width(); ++c) {
+                if (At(c, r) != LevelPlan::kOpenBelow) continue;
+                char below = plan.At(storey - 1, c, r);
+                for (const auto& step : steps) {
+                    char beside = At(c + step[0], r + step[1]);
+                    if (beside == LevelPlan::kOpenBelow || beside == LevelPlan::kOutside ||
+                        LevelPlan::IsWallLike(beside))
+                        continue;
+                    int dc = 0, dr = 0;
+                    if (LevelPlan::IsStairs(below)) LevelPlan::Climb(below, dc, dr);
+                    bool flightsTop = (dc != 0 || dr != 0) && dc == step[0] && dr == step[1] &&
+                                      plan.At(storey - 1, c + dc, r + dr) != below;
+                    if (flightsTop) continue;
+                    LevelBox box = Print({c, r, c, r}, elevation, elevation + kParapetHeight);
+                    // The parapet stands just across the opening's edge, on the floor beside it.
+                    if (step[0] > 0) box.low.x = box.high.x, box.high.x += kParapetThickness;
+                    if (step[0] < 0) box.high.x = box.low.x, box.low.x -= kParapetThickness;
+                    if (step[1] > 0) box.low.z = box.high.z, box.high.z += kParapetThickness;
+                    if (step[1] < 0) box.high.z = box.low.z, box.low.z -= kParapetThickness;
+                    walls.push_back(box);
+                }
+            }
+    }
+
     void Furniture() {
         auto& furniture = Surface(LevelSurface::Furniture);
         for (char kind : {LevelPlan::kTallFurniture, LevelPlan::kLowFurniture, LevelPlan::kTable}) {
@@ -242,6 +276,7 @@ LevelShapes LevelShapes::Build(const LevelPlan& plan) {
         b.Slabs();
         b.Pits();
         b.Stairs();
+        b.Parapets();
         b.Furniture();
         b.Places();
     }

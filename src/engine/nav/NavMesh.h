@@ -48,6 +48,11 @@ class NavMesh {
     // place is still given).
     virtual bool FindPath(const glm::vec3& from, const glm::vec3& to, std::uint16_t avoid,
                           std::vector<glm::vec3>& corners) const = 0;
+    // How far each of `to` is from `from` along the mesh, keeping out of the ground of the flags in
+    // `avoid` (measured from polygon edge to polygon edge, near enough to tell the near from the far);
+    // infinity for a place no way reaches.
+    virtual std::vector<float> WayLengths(const glm::vec3& from, const std::vector<glm::vec3>& to,
+                                          std::uint16_t avoid) const = 0;
     // The point of the mesh nearest to `point` within `reach` across and twice it up and down.
     virtual bool Nearest(const glm::vec3& point, float reach, glm::vec3& onMesh) const = 0;
     // The flags of the ground under `point`; 0 off the mesh.

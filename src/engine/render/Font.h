@@ -47,6 +47,8 @@ class Font {
                              std::vector<GlyphQuad>& quads);
     // The atlas that text of this size is drawn from; sizes past the largest baked one are scaled.
     const GlyphAtlas& AtlasFor(float fontSize);
+    // Lets every atlas go (a new scene shows other sizes); the ones asked for again are made again.
+    void ForgetAtlases() { atlases.clear(); }
 
   private:
     struct FontFile;

@@ -163,8 +163,8 @@ void GraphicsQuality::ApplyTo(RenderFrame& frame) {
     frame.textureDivisor = settings_.textureDivisor;
     frame.brightness = settings_.brightness;
     // The automatic scale is the render system's to set.
-    if (settings_.renderScale != kAutomaticRenderScale)
-        frame.renderScale = float(settings_.renderScale) / 100;
+    frame.renderScaleVaries = settings_.renderScale == kAutomaticRenderScale;
+    if (!frame.renderScaleVaries) frame.renderScale = float(settings_.renderScale) / 100;
 }
 
 void GraphicsQuality::Reset() {

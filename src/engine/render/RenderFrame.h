@@ -157,6 +157,13 @@ struct RenderFrame {
     // The share of the screen's resolution the world is drawn at (0.25 to 1), stretched over the
     // screen; the interface is drawn at the screen's own resolution.
     float renderScale = 1;
+    // The automatic render scale: from one frame to the next the world may be drawn to the screen or
+    // to the scaled target.
+    bool renderScaleVaries = false;
+    // A scene has just been entered, or the render scale chosen: every program form its world may need,
+    // wherever the camera turns, is made ready now, behind the fade or the settings, rather than on
+    // the frame that first shows it.
+    bool prepareForms = false;
     std::vector<ParticleBatch> particles;
     std::vector<RenderUILayer> ui;
 

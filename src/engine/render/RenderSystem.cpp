@@ -129,6 +129,10 @@ void RenderSystem::Draw() {
     lastDraw_ = now;
     drewBefore_ = true;
     BuildFrame();
+    frame_.prepareForms =
+        world_.ScenesEntered() != scenesEntered_ || GraphicsQuality::RenderScale() != renderScaleChosen_;
+    scenesEntered_ = world_.ScenesEntered();
+    renderScaleChosen_ = GraphicsQuality::RenderScale();
     auto built = std::chrono::steady_clock::now();
     renderer_->Draw(frame_, {Screen::Width(), Screen::Height()});
     FrameStats::Add(FrameStats::Building, std::chrono::duration<double>(built - now).count());

@@ -51,6 +51,8 @@ class RenderSystem : public FrameSystem {
     RenderScaleController scaleController_;
     std::chrono::steady_clock::time_point lastDraw_;
     bool drewBefore_ = false;
+    int scenesEntered_ = -1;  // the world's count when this last drew
+    int renderScaleChosen_ = -1;
     CurrentInstance<RenderSystem> current_{this};  // the last member
 };
 

@@ -124,7 +124,13 @@ StillGeometry BuildStillGeometry(const std::vector<const MeshDraw*>& draws, floa
             }
         }
     }
+    // The joined triangles can run to megabytes: the result is made at its full size once, and each
+    // piece's own copy is let go as soon as it is in, so that they are never held twice over.
     StillGeometry result;
+    std::size_t total = 0;
+    for (const auto& [key, g] : gathered) total += g.triangles.size();
+    result.triangles.reserve(total);
+    result.pieces.reserve(gathered.size());
     for (auto& [key, g] : gathered) {
         StillPiece piece;
         piece.material = g.draw->material;
@@ -135,6 +141,7 @@ StillGeometry BuildStillGeometry(const std::vector<const MeshDraw*>& draws, floa
         piece.count = int(g.triangles.size());
         for (const MeshVertex& v : g.triangles) piece.bounds.Add(v.position);
         result.triangles.insert(result.triangles.end(), g.triangles.begin(), g.triangles.end());
+        Polygon().swap(g.triangles);
         result.pieces.push_back(piece);
     }
     return result;

@@ -360,6 +360,7 @@ void World::ReplaceActiveScene(std::string name) {
     deadComponents_.clear();
     deadObjects_.clear();
     active_->name_ = std::move(name);
+    ++scenesEntered_;
 }
 
 // --- frame ---

@@ -61,6 +61,8 @@ class World {
     Scene& KeptScene() { return *kept_; }
     // Destroys the active scene's objects and makes a new empty active scene of that name.
     void ReplaceActiveScene(std::string name);
+    // How many times the active scene was replaced: what a system keeps for a scene tells a new one by it.
+    int ScenesEntered() const { return scenesEntered_; }
 
     // The frame.
     void Frame(float unscaledDelta);
@@ -111,6 +113,7 @@ class World {
     void Unregister(Component& component);
 
     std::unique_ptr<Scene> active_, kept_;
+    int scenesEntered_ = 0;
     std::vector<FrameSystem*> systems_;
     RoutineScheduler routines_;
     TickList frameTicks_, physicsTicks_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/level/LevelBuild.h"
 #include "engine/level/LevelScene.h"
 #include "engine/level/LevelWorld.h"
@@ -95,6 +97,63 @@ TEST_F(LevelWorld, StairsRiseEvenlyToTheFloorAboveAndABodyWalksUpThem) {
     }
     EXPECT_GT(body->Position().x, 9.5f);
     EXPECT_NEAR(body->Position().y, 3.2f + 1.0f, 0.15f);
+}
+
+// A flight climbing east through a hall, with floor beside the opening on the storey above: one body
+// starts on the top landing close to the opening's north edge, another on the floor north of it.
+constexpr const char* kStairwell = R"({
+  "cell": 1.5, "height": 3,
+  "storeys": [
+    { "elevation": 0, "plan": [
+      "##########",
+      "#........#",
+      "#.>>>>>>.#",
+      "#........#",
+      "##########" ] },
+    { "elevation": 3.2, "plan": [
+      "##########",
+      "#...u....#",
+      "#.oooooot#",
+      "#........#",
+      "##########" ] } ],
+  "objects": [
+    { "name": "Down", "at": "t", "position": [0, 1.1, -0.35],
+      "components": [ { "type": "CharacterBody", "height": 2, "radius": 0.5 } ] },
+    { "name": "Along", "at": "u", "position": [0, 1.1, 0],
+      "components": [ { "type": "CharacterBody", "height": 2, "radius": 0.5 } ] } ] })";
+
+TEST_F(LevelWorld, AParapetGuardsTheOpeningOverStairsButItsTopAndABodyGoingDownBesideItKeepsToTheSteps) {
+    Write("levels/Stairwell.json", kStairwell);
+    ASSERT_TRUE(Enter("Stairwell")) << Logged();
+    // Down the flight 0.4 from the floor's edge above, as near as the bot's way runs: the body keeps
+    // to the steps and does not rest on the edge.
+    SceneObject* down = world.FindPath("/Down");
+    ASSERT_NE(down, nullptr);
+    float highest = 0;
+    for (int step = 0; step < 400 && down->Position().x > 4; ++step) {
+        down->GetComponent<CharacterBody>()->Move({-3 * Time::kFixedStep, -2 * Time::kFixedStep, 0});
+        world.Frame(Time::kFixedStep);
+        float x = down->Position().x;
+        if (x > 4 && x < 11) highest = std::max(highest, down->Position().y - 1 - 3.2f * (x - 3) / 9);
+    }
+    EXPECT_LT(down->Position().x, 4.5f);
+    EXPECT_LT(highest, 0.2f) << "the feet stood that high over the steps";
+
+    // Walking at the opening from the floor beside it stops at the parapet.
+    SceneObject* along = world.FindPath("/Along");
+    ASSERT_NE(along, nullptr);
+    for (int step = 0; step < 120; ++step) {
+        along->GetComponent<CharacterBody>()->Move({0, -2 * Time::kFixedStep, 3 * Time::kFixedStep});
+        world.Frame(Time::kFixedStep);
+    }
+    EXPECT_NEAR(along->Position().y, 3.2f + 1.0f, 0.15f);
+    EXPECT_LT(along->Position().z, 2.4f);
+
+    // The low wall runs along the opening's north side and across its west end, and nothing stands
+    // where the flight comes up at its east end.
+    EXPECT_NEAR(Hit({5.25f, 3.7f, 1.5f}, {0, 0, 1}).z, 2.85f, 1e-3);
+    EXPECT_GT(Hit({5.25f, 4.5f, 1.5f}, {0, 0, 1}).z, 5) << "a parapet, not a wall to the ceiling";
+    EXPECT_NEAR(Hit({13.5f, 3.7f, 3.75f}, {-1, 0, 0}).x, 3.0f, 1e-3);
 }
 
 // A room with a pit, a window and three cells marked 'a'; `more` adds to its objects.

@@ -47,6 +47,21 @@ TEST(NavMesh, TheWayGoesAroundTheWallThroughItsGap) {
     EXPECT_LT(glm::distance(corners.back(), glm::vec3(3, 0, 0)), 0.2f);
 }
 
+TEST(NavMesh, WayLengthsGoAroundTheWallAndNeverUpTheSteepRamp) {
+    std::string error;
+    auto mesh = engine::BuildNavMesh(Room(), Player(), error);
+    ASSERT_TRUE(mesh) << error;
+    glm::vec3 steepTop(-5, 1, -8 + 1 / std::tan(glm::radians(55.0f)) + 1.5f);
+    std::vector<float> lengths = mesh->WayLengths({-3, 0, 0}, {{-3, 0, 4}, {3, 0, 0}, steepTop}, 0);
+    ASSERT_EQ(lengths.size(), 3u);
+    EXPECT_NEAR(lengths[0], 4, 1.5f);
+    // Round the north end of the wall: at least the straight way there and back, 13.7, and measured
+    // between the middles of polygon edges, not much more.
+    EXPECT_GT(lengths[1], 13.5f);
+    EXPECT_LT(lengths[1], 1.5f * 13.7f);
+    EXPECT_TRUE(std::isinf(lengths[2]));
+}
+
 TEST(NavMesh, AGentleRampLeadsUpAndASteepOneDoesNot) {
     std::string error;
     auto mesh = engine::BuildNavMesh(Room(), Player(), error);

@@ -24,6 +24,19 @@ TEST(RigidBody, EachStepIsExactlyOneStepOfItsLength) {
     EXPECT_EQ(world.ColliderPose(ball).position, again.ColliderPose(twin).position);
 }
 
+// More bodies touching at once than Bullet's pools were made for: the contacts past them come from the
+// heap, and every body still lands.
+TEST(RigidBody, MoreContactsThanThePoolsHoldStillLand) {
+    PhysicsWorld world;
+    Floor(world);
+    std::vector<ColliderId> balls;
+    for (int x = 0; x < 30; ++x)
+        for (int z = 0; z < 30; ++z)
+            balls.push_back(Ball(world, {x * 1.5f - 22, 0.6f, z * 1.5f - 22}, 1 + x * 30 + z));
+    for (int i = 0; i < 60; ++i) world.Step(kStep);
+    for (ColliderId ball : balls) ASSERT_NEAR(world.ColliderPose(ball).position.y, 0.5f, 0.02f);
+}
+
 TEST(RigidBody, GravityKinematicAndCollisionSwitches) {
     PhysicsWorld world;
     Floor(world);

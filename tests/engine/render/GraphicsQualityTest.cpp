@@ -87,6 +87,7 @@ TEST_F(QualityFixture, RenderScaleIsHeldInRangeStoredUnderItsKeyAndReachesTheFra
         frame.renderScale = 0.6f;
         GraphicsQuality::ApplyTo(frame);
         EXPECT_FLOAT_EQ(frame.renderScale, c.frameScale) << c.asked;
+        EXPECT_EQ(frame.renderScaleVaries, c.asked == 0) << c.asked;
     }
     // A quality level leaves the scale alone; the stored choice comes back on loading.
     GraphicsQuality::SetRenderScale(80);

@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/Projection.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SceneLighting.h"
 #include "engine/render/UIImageTexture.h"
@@ -195,4 +196,30 @@ TEST_F(RenderSystemFixture, FramesKeepTheirStorageAndAHeadlessRunBuildsNothing) 
     LoggedLines log;
     EXPECT_FALSE(system.Screenshot("/tmp/never.png"));
     EXPECT_TRUE(log.Contains("/tmp/never.png"));
+}
+
+namespace {
+// Keeps what it was asked to draw.
+struct RecordingBackend : RenderBackend {
+    std::vector<bool> prepared;
+    void Draw(const RenderFrame& frame, glm::ivec2) override { prepared.push_back(frame.prepareForms); }
+    bool Screenshot(const std::string&) const override { return false; }
+};
+}  // namespace
+
+TEST_F(RenderSystemFixture, TheFirstFrameOfEachSceneAsksTheRendererToPrepareItsForms) {
+    RecordingBackend backend;
+    system.SetRenderer(&backend);
+    world.Frame(1.0f / 60);
+    world.Frame(1.0f / 60);
+    world.ReplaceActiveScene("Escena1");
+    world.Frame(1.0f / 60);
+    world.Frame(1.0f / 60);
+    world.ReplaceActiveScene("Escena1");  // the same level again, as a restart loads it
+    world.Frame(1.0f / 60);
+    GraphicsQuality::SetRenderScale(80);  // another target for the world
+    world.Frame(1.0f / 60);
+    world.Frame(1.0f / 60);
+    system.SetRenderer(nullptr);
+    EXPECT_EQ(backend.prepared, (std::vector<bool>{true, false, true, false, true, true, false}));
 }

@@ -437,3 +437,49 @@ TEST_F(RendererTest, RenderScaleDrawsTheWorldSmallerButTheInterfaceAtFullResolut
     EXPECT_NEAR(half.Pixel(101, 40)[1], 204, 2) << "the interface's edge stays sharp";
     EXPECT_LT(half.Pixel(100, 40)[1], 20);
 }
+
+TEST_F(RendererTest, AFrameThatPreparesTheFormsLeavesNoneToBuildWhereverTheCameraTurnsAndShowsTheSame) {
+    std::unique_ptr<Renderer> fresh = Renderer::Create(*window);
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->LitFormsBuilt(), 0);
+    auto draw = [&](const RenderFrame& frame) {
+        fresh->Draw(frame, window->DrawableSize());
+        Image image;
+        EXPECT_TRUE(fresh->CaptureFrame(image));
+        window->Swap();
+        return image;
+    };
+    RenderFrame frame = RoomScene(false);  // a bulb and a torch that casts shadows, one tap at this quality
+    frame.camera.view = LookAt({0, 2.2f, 5.5f}, {0, 40, 5.5f});  // at the ceiling: nothing in view
+    frame.prepareForms = true;
+    draw(frame);
+    const int prepared = fresh->LitFormsBuilt();
+    EXPECT_EQ(prepared, 4 + 2)
+        << "no light, the bulb or the torch alone, or both; the torch with its shadow, "
+           "alone or with the bulb";
+
+    frame.prepareForms = false;
+    for (glm::vec3 eye : {glm::vec3(4, 1, 0), glm::vec3(-4, 3, -2), glm::vec3(0, 8, 0.1f)}) {
+        frame.camera.view = LookAt(eye, {0, 0.5f, 0});
+        frame.lights[1].position = eye;
+        draw(frame);
+    }
+    EXPECT_EQ(fresh->LitFormsBuilt(), prepared);
+
+    // What preparing draws is wiped before the picture, whichever target the world is drawn to, also
+    // when the automatic scale prepares the other one too; the text's glyphs, let go, come back.
+    for (float scale : {1.0f, 0.5f}) {
+        frame = RoomScene(true);
+        frame.renderScale = scale;
+        Image plain = draw(frame);
+        for (bool varies : {false, true}) {
+            SCOPED_TRACE(std::to_string(scale) + (varies ? " automatic" : ""));
+            frame.prepareForms = true;
+            frame.renderScaleVaries = varies;
+            Image prepared = draw(frame);
+            ASSERT_EQ(prepared.pixels.size(), plain.pixels.size());
+            EXPECT_TRUE(prepared.pixels == plain.pixels);
+        }
+    }
+    EXPECT_EQ(fresh->LitFormsBuilt(), prepared);
+}

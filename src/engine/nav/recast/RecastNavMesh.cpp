@@ -5,14 +5,18 @@
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <glm/geometric.hpp>
+#include <limits>
 
 namespace engine {
 namespace {
 constexpr int kMaxPolygons = 1024;
 constexpr int kMaxNodes = 4096;
-constexpr float kPathReach = 2;  // how far off the mesh the ends of a way may lie, across
+constexpr float kPathReach = 2;      // how far off the mesh the ends of a way may lie, across
+constexpr float kEverywhere = 1e6f;  // a radius that takes in the whole of any level
 
 // Recast's working data, freed however the build ends.
 struct Working {
@@ -152,16 +156,17 @@ std::unique_ptr<NavMesh> BuildNavMesh(const NavGeometry& geometry, const NavAgen
     dtNavMesh* mesh = dtAllocNavMesh();
     dtNavMeshQuery* query = dtAllocNavMeshQuery();
     if (dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA)) ||
-        dtStatusFailed(query->init(mesh, kMaxNodes))) {
+        dtStatusFailed(query->init(mesh, std::max(kMaxNodes, w.polygons->npolys)))) {
         dtFreeNavMeshQuery(query);
         dtFreeNavMesh(mesh);
         error = "the navigation mesh could not be set up for queries";
         return nullptr;
     }
-    return std::make_unique<RecastNavMesh>(mesh, query);
+    return std::make_unique<RecastNavMesh>(mesh, query, w.polygons->npolys);
 }
 
-RecastNavMesh::RecastNavMesh(dtNavMesh* mesh, dtNavMeshQuery* query) : mesh_(mesh), query_(query) {}
+RecastNavMesh::RecastNavMesh(dtNavMesh* mesh, dtNavMeshQuery* query, int polygonCount)
+    : mesh_(mesh), query_(query), polygonCount_(polygonCount) {}
 
 RecastNavMesh::~RecastNavMesh() {
     dtFreeNavMeshQuery(query_);
@@ -194,6 +199,36 @@ bool RecastNavMesh::FindPath(const glm::vec3& from, const glm::vec3& to, std::ui
         return false;
     for (int i = 0; i < cornerCount; ++i) corners.push_back(Vec(straight + 3 * i));
     return reached;
+}
+
+std::vector<float> RecastNavMesh::WayLengths(const glm::vec3& from, const std::vector<glm::vec3>& to,
+                                             std::uint16_t avoid) const {
+    constexpr float kUnreached = std::numeric_limits<float>::infinity();
+    std::vector<float> lengths(to.size(), kUnreached);
+    dtQueryFilter filter = Avoiding(avoid);
+    const float reach[3] = {kPathReach, 2 * kPathReach, kPathReach};
+    dtPolyRef start = 0;
+    float startPoint[3];
+    if (dtStatusFailed(query_->findNearestPoly(&from.x, reach, &filter, &start, startPoint)) || !start)
+        return lengths;
+    // One spread from the start over the whole mesh gives the cost of reaching every polygon.
+    std::vector<dtPolyRef> reached(polygonCount_);
+    std::vector<float> costs(polygonCount_);
+    int reachedCount = 0;
+    query_->findPolysAroundCircle(start, startPoint, kEverywhere, &filter, reached.data(), nullptr,
+                                  costs.data(), &reachedCount, polygonCount_);
+    // The mesh is one tile: a polygon's index in it is a place in a list.
+    std::vector<float> costOf(polygonCount_, kUnreached);
+    for (int i = 0; i < reachedCount; ++i) costOf[mesh_->decodePolyIdPoly(reached[i])] = costs[i];
+    for (std::size_t i = 0; i < to.size(); ++i) {
+        dtPolyRef polygon = 0;
+        float point[3];
+        if (dtStatusFailed(query_->findNearestPoly(&to[i].x, reach, &filter, &polygon, point)) || !polygon)
+            continue;
+        // No way is shorter than the straight line, which is all there is within one polygon.
+        lengths[i] = std::max(costOf[mesh_->decodePolyIdPoly(polygon)], glm::distance(from, to[i]));
+    }
+    return lengths;
 }
 
 bool RecastNavMesh::Nearest(const glm::vec3& point, float reach, glm::vec3& onMesh) const {

@@ -99,6 +99,14 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
     return a->kind == BodyKind::Dynamic || b->kind == BodyKind::Dynamic;
 }
 
+btDefaultCollisionConstructionInfo PhysicsBackend::PoolSizes() {
+    // The defaults of 4,096 each hold about 4 MB for the whole run, for far more pairs than a level makes.
+    btDefaultCollisionConstructionInfo sizes;
+    sizes.m_defaultMaxPersistentManifoldPoolSize = 512;
+    sizes.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return sizes;
+}
+
 PhysicsBackend::PhysicsBackend() {
     world.setGravity(btVector3(0, -9.81f, 0));
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);

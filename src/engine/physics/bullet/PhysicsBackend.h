@@ -150,7 +150,10 @@ struct PhysicsBackend {
     btTransform ShapeTransform(const ColliderSlot& slot, const glm::vec3& position,
                                const glm::quat& rotation) const;
 
-    btDefaultCollisionConfiguration configuration;
+    // Bullet's pools of contact manifolds and pair algorithms, sized for the pairs a level holds at
+    // once; past them Bullet takes more from the heap, so a busy moment still has all it needs.
+    static btDefaultCollisionConstructionInfo PoolSizes();
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -121,6 +121,23 @@ enum LitForm { kUnshadowed, kOneTap, kFourTaps, kLitForms };
 constexpr int kShadowTaps[kLitForms] = {0, 1, 4};
 constexpr int kFogModes = int(FogMode::ExponentialSquared) + 1;
 
+// A fog mode from bad data draws with no fog.
+FogMode DrawnFogMode(const Fog& fog) {
+    return int(fog.mode) >= 0 && int(fog.mode) < kFogModes ? fog.mode : FogMode::Off;
+}
+
+// How the opaque world is drawn: nearest surfaces win, back faces are skipped, nothing is blended.
+void UseOpaqueState(bool mirrored) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(mirrored ? GL_CW : GL_CCW);
+    glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0 + kAlbedoUnit);
+}
+
 // The lights of the frame as the lit program takes them, packed once a frame.
 struct PackedLights {
     std::array<glm::vec4, kMaxLights> positions, colours, cones;
@@ -292,6 +309,21 @@ struct Renderer::State {
     void GatherLights(const RenderFrame& frame, const Bounds& box, int left, SurfaceLights& out) const;
     void DrawLit(const RenderFrame& frame, const Drawable& d, const SurfaceLights& lights, FogMode fogMode);
     void UseLit(const RenderFrame& frame, LitProgram& lit);
+    // The lit program in that form, built the first time it is asked for; its program is null when
+    // it does not build (said once).
+    LitProgram& Lit(FogMode fogMode, int form, int lights, int coned) {
+        LitProgram& lit = this->lit[int(fogMode)][form][lights][coned];
+        if (!lit.tried && !lit.Build(lights, coned, kShadowTaps[form], fogMode, desktop))
+            Log::Error("Renderer: a lit program did not build; what needs it is not drawn.");
+        return lit;
+    }
+
+    // The glyphs of the sizes the last scene showed (a title a megabyte large) are made again as asked.
+    void ForgetAtlases() {
+        for (auto& [size, id] : atlasTextures) glDeleteTextures(1, &id);
+        atlasTextures.clear();
+        if (font) font->ForgetAtlases();
+    }
 
     GLuint AtlasTexture(const GlyphAtlas& atlas) {
         auto found = atlasTextures.find(atlas.pixelSize);
@@ -328,8 +360,9 @@ std::unique_ptr<Renderer> Renderer::Create(const GraphicsContext& context, const
     s->uiPlain = ShaderProgram::Build("plain interface", kUiVertex, kUiPlainFragment, desktop);
     if (!s->depth || !s->flat || !s->particle || !s->ui || !s->uiPlain) return nullptr;
     s->desktop = desktop;
-    // The rest of the lit forms are made as they are first needed; this one shows the sources build.
+    // The simplest lit form shows the sources build, and is let go: a scene makes the forms it uses.
     if (!s->lit[0][kUnshadowed][0][0].Build(0, 0, 0, FogMode::Off, desktop)) return nullptr;
+    s->lit[0][kUnshadowed][0][0] = {};
 
     s->depthTransform = s->depth->Uniform("uTransform");
     s->flatTransform = s->flat->Uniform("uTransform");
@@ -415,6 +448,25 @@ void Renderer::Draw(const RenderFrame& frame, glm::ivec2 screen) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, screen.x, screen.y);
     }
+    if (frame.prepareForms) s.ForgetAtlases();
+    // Into the target the world is drawn to, before the clear wipes what it leaves.
+    if (frame.prepareForms && frame.camera.enabled) {
+        PrepareForms(frame);
+        if (frame.renderScaleVaries) {
+            // The driver finishes each form for a kind of target: the other one is made ready too (a
+            // small scaled target, stretched once, stands for any), and the one in use bound again.
+            if (scaled) {
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                glViewport(0, 0, screen.x, screen.y);
+                PrepareForms(frame);
+                s.sceneTarget.BeginDrawing(scene);
+            } else {
+                s.sceneTarget.BeginDrawing(glm::min(screen, glm::ivec2(64)));
+                PrepareForms(frame);
+                s.sceneTarget.Present(screen);
+            }
+        }
+    }
     glClearColor(frame.clearColour.r, frame.clearColour.g, frame.clearColour.b, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -425,6 +477,57 @@ void Renderer::Draw(const RenderFrame& frame, glm::ivec2 screen) {
     if (scaled) s.sceneTarget.Present(screen);
     DrawInterface(frame);
     s.drawn = true;
+}
+
+// Which lights reach a shape, and so the form it is drawn with, changes as the camera moves: every
+// number of lights this world can give, with and without its shadow, is built and drawn once with a
+// plain and a patterned texture, so that the driver has finished each form for this target and these
+// textures before play starts.
+void Renderer::PrepareForms(const RenderFrame& frame) {
+    State& s = *state;
+    const FogMode fogMode = DrawnFogMode(frame.fog);
+    const int lights = std::min(int(frame.lights.size()), kMaxLights);
+    const bool shadowed = frame.shadows != ShadowQuality::Off &&
+                          std::any_of(frame.lights.begin(), frame.lights.end(), [](const RenderLight& l) {
+                              return l.castsShadows && l.type != LightType::Point;
+                          });
+    // The spots take cones, and so does a sun whose shadow is looked up.
+    auto lightsOf = [&](auto which) {
+        return int(std::count_if(frame.lights.begin(), frame.lights.end(), which));
+    };
+    const int spots = lightsOf([](const RenderLight& l) { return l.type == LightType::Spot; });
+    const int shadowedSuns =
+        lightsOf([](const RenderLight& l) { return l.type == LightType::Directional && l.castsShadows; });
+    GLuint textures[2] = {s.white, 0};
+    for (const MeshDraw& draw : frame.meshes)
+        if (draw.material.texture.kind > TextureKind::None) {
+            textures[1] = s.ProceduralTexture(draw.material.texture.kind, frame.textureDivisor);
+            break;
+        }
+    UseOpaqueState(frame.camera.mirrored);
+    const GpuMesh& mesh = *s.meshes[0];  // any shape will do: the clear that follows wipes it
+    mesh.Bind();
+    const int shadowForm = frame.shadows == ShadowQuality::High ? kFourTaps : kOneTap;
+    for (int form : {int(kUnshadowed), shadowForm}) {
+        if (form != kUnshadowed && !shadowed) break;
+        for (int count = form == kUnshadowed ? 0 : 1; count <= lights; ++count) {
+            // Beyond the lights that take none, the rest are coned.
+            const int fewest = std::max(form == kUnshadowed ? 0 : 1, count - (lights - spots));
+            const int most = std::min(count, form == kUnshadowed ? spots : spots + (shadowedSuns > 0));
+            for (int coned = fewest; coned <= most; ++coned) {
+                LitProgram& lit = s.Lit(fogMode, form, count, coned);
+                if (!lit.program) continue;
+                s.UseLit(frame, lit);
+                for (GLuint texture : textures) {
+                    if (!texture) continue;
+                    glBindTexture(GL_TEXTURE_2D, texture);
+                    mesh.Draw();
+                }
+            }
+        }
+    }
+    s.flat->Use();
+    mesh.Draw();
 }
 
 void Renderer::DrawShadowMap(const RenderFrame& frame) {
@@ -536,6 +639,7 @@ void Renderer::GatherShapes(const RenderFrame& frame) {
     for (const MeshDraw* draw : s.stillDraws) signature.Add(*draw);
     if (signature.value == s.stillSignature && (s.stillMesh || s.stillDraws.empty())) return;
     s.stillSignature = signature.value;
+    s.stillMesh.reset();  // of no more use: not held beside the new one while that is built
     StillGeometry still = BuildStillGeometry(s.stillDraws);
     s.stillMesh = still.triangles.empty() ? nullptr : std::make_unique<GpuMesh>(still.triangles);
     s.stillPieces = std::move(still.pieces);
@@ -568,17 +672,8 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
         for (auto& form : fog)
             for (auto& byLights : form)
                 for (LitProgram& lit : byLights) lit.frameSet = false;
-    // A fog mode from bad data draws with no fog.
-    const FogMode fogMode =
-        int(frame.fog.mode) >= 0 && int(frame.fog.mode) < kFogModes ? frame.fog.mode : FogMode::Off;
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(frame.camera.mirrored ? GL_CW : GL_CCW);
-    glDisable(GL_BLEND);
-    glActiveTexture(GL_TEXTURE0 + kAlbedoUnit);
+    const FogMode fogMode = DrawnFogMode(frame.fog);
+    UseOpaqueState(frame.camera.mirrored);
     s.boundMesh = nullptr, s.usedLit = nullptr, s.boundTexture = ~0u;
     // The most relevant spot lights only part of the picture: a surface it reaches is drawn with it
     // there, and without it (nor its shadow) over the rest, which then pays for neither.
@@ -657,9 +752,7 @@ void Renderer::State::DrawLit(const RenderFrame& frame, const Drawable& d, const
     const MeshDraw* draw = piece ? nullptr : &frame.meshes[d.mesh];
     const Material& material = piece ? piece->material : draw->material;
     int form = !lights.shadowed ? kUnshadowed : s.shadowSpread.x > 0 ? kFourTaps : kOneTap;
-    LitProgram& lit = s.lit[int(fogMode)][form][lights.count][lights.coned];
-    if (!lit.tried && !lit.Build(lights.count, lights.coned, kShadowTaps[form], fogMode, s.desktop))
-        Log::Error("Renderer: a lit program did not build; what needs it is not drawn.");
+    LitProgram& lit = s.Lit(fogMode, form, lights.count, lights.coned);
     if (!lit.program) return;
     if (&lit != s.usedLit) {
         s.UseLit(frame, lit);
@@ -872,6 +965,15 @@ bool Renderer::CaptureFrame(Image& image) const {
     // What is on screen is opaque, whatever the surface kept in its alpha.
     for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
     return true;
+}
+
+int Renderer::LitFormsBuilt() const {
+    int built = 0;
+    for (const auto& fog : state->lit)
+        for (const auto& form : fog)
+            for (const auto& byLights : form)
+                for (const LitProgram& lit : byLights) built += lit.program != nullptr;
+    return built;
 }
 
 bool Renderer::Screenshot(const std::string& path) const {

@@ -30,6 +30,8 @@ class Renderer : public RenderBackend {
     // picture may be gone on some systems). False, with the reason logged, before any frame.
     bool CaptureFrame(Image& image) const;
     bool Screenshot(const std::string& path) const override;
+    // How many forms of the lit program are built: after a frame that prepares them, play builds no more.
+    int LitFormsBuilt() const;
 
   private:
     struct State;
@@ -37,6 +39,7 @@ class Renderer : public RenderBackend {
     // Sorts the frame's shapes into still and moving ones, and joins the still ones again when they changed.
     void GatherShapes(const RenderFrame& frame);
     void DrawShadowMap(const RenderFrame& frame);
+    void PrepareForms(const RenderFrame& frame);
     void DrawMeshes(const RenderFrame& frame);
     void DrawParticles(const RenderFrame& frame);
     void DrawInterface(const RenderFrame& frame);
