@@ -454,9 +454,7 @@ TEST_F(RendererTest, AFrameThatPreparesTheFormsLeavesNoneToBuildWhereverTheCamer
     frame.prepareForms = true;
     draw(frame);
     const int prepared = fresh->LitFormsBuilt();
-    EXPECT_EQ(prepared, 4 + 2)
-        << "no light, the bulb or the torch alone, or both; the torch with its shadow, "
-           "alone or with the bulb";
+    EXPECT_EQ(prepared, 3 + 2) << "no, one or both lights; one or both with the torch's shadow";
 
     frame.prepareForms = false;
     for (glm::vec3 eye : {glm::vec3(4, 1, 0), glm::vec3(-4, 3, -2), glm::vec3(0, 8, 0.1f)}) {

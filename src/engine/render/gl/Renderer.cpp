@@ -20,7 +20,6 @@
 #include "engine/render/LightSelection.h"
 #include "engine/render/ProceduralTexture.h"
 #include "engine/render/Projection.h"
-#include "engine/render/SpotScreenRect.h"
 #include "engine/render/StillGeometry.h"
 #include "engine/render/gl/GpuMesh.h"
 #include "engine/render/gl/NewTexture.h"
@@ -80,8 +79,7 @@ struct FogUniforms {
     }
 };
 
-// The lit program in one of its forms (number of lights, how many of them take a cone, shadow, fog),
-// with where its uniforms are.
+// The lit program in one of its forms (number of lights, shadow, fog), with where its uniforms are.
 struct LitProgram {
     std::unique_ptr<ShaderProgram> program;
     int model, normalMatrix, viewProjection, shadowMatrix, shadowNormalOffset, tiling, baseColour, emission,
@@ -91,12 +89,12 @@ struct LitProgram {
 
     bool tried = false;  // built, or failed to build (said once)
 
-    bool Build(int lights, int coned, int shadowTaps, FogMode fogMode, bool desktop) {
+    bool Build(int lights, int shadowTaps, FogMode fogMode, bool desktop) {
         using namespace shaders;
         tried = true;
-        std::string defines = "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define CONE_COUNT " +
-                              std::to_string(coned) + "\n#define SHADOW_TAPS " + std::to_string(shadowTaps) +
-                              "\n#define FOG_MODE " + std::to_string(int(fogMode)) + "\n";
+        std::string defines = "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define SHADOW_TAPS " +
+                              std::to_string(shadowTaps) + "\n#define FOG_MODE " +
+                              std::to_string(int(fogMode)) + "\n";
         program = ShaderProgram::Build(
             "lit", kLitVertex, std::string(kLitFragmentHead) + defines + kCommon + kLitFragmentBody, desktop);
         if (!program) return false;
@@ -148,7 +146,7 @@ struct PackedLights {
 struct SurfaceLights {
     glm::vec4 positions[kMaxLights], colours[kMaxLights], cones[kMaxLights];
     float edges[kMaxLights];
-    int count = 0, coned = 0;
+    int count = 0;
     bool shadowed = false;
 };
 
@@ -198,12 +196,9 @@ struct UiBatch {
 };
 }  // namespace
 
-// The lit forms for each number of lights (the outer index) and of those among them taking a cone.
-using LitByLights = std::array<std::array<LitProgram, kMaxLights + 1>, kMaxLights + 1>;
-
 struct Renderer::State {
-    // By fog mode, shadow form, number of lights and of coned ones; made on first use.
-    std::array<std::array<LitByLights, kLitForms>, kFogModes> lit;
+    // By fog mode, shadow form and number of lights; made on first use.
+    std::array<std::array<std::array<LitProgram, kMaxLights + 1>, kLitForms>, kFogModes> lit;
     bool desktop = false;
     std::unique_ptr<ShaderProgram> depth, flat, particle, ui, uiPlain;
     int depthTransform = -1, flatTransform = -1, flatColour = -1;
@@ -239,7 +234,7 @@ struct Renderer::State {
     GLuint uiArray = 0, uiBuffer = 0;
 
     // This frame's camera and shadow, worked out once.
-    glm::ivec2 screen{0}, scene{0};  // the world is drawn at the scene's size
+    glm::ivec2 screen{0};
     glm::mat4 projection{1}, viewProjection{1}, shadowMatrix{1};
     glm::vec3 cameraPosition{0};
     int shadowSlot = -1;
@@ -303,17 +298,16 @@ struct Renderer::State {
     }
 
     void PackLights(const RenderFrame& frame);
-    // The chosen lights reaching the box but the one in slot `left` (-1 for none): the map's light
-    // first (the shadowed form looks its shadow up for the first light alone), then the other spots,
-    // whose cones the program takes next, then the rest.
-    void GatherLights(const RenderFrame& frame, const Bounds& box, int left, SurfaceLights& out) const;
+    // The chosen lights reaching the box, the map's light first: the shadowed form looks its shadow up
+    // for the first light alone.
+    void GatherLights(const RenderFrame& frame, const Bounds& box, SurfaceLights& out) const;
     void DrawLit(const RenderFrame& frame, const Drawable& d, const SurfaceLights& lights, FogMode fogMode);
     void UseLit(const RenderFrame& frame, LitProgram& lit);
     // The lit program in that form, built the first time it is asked for; its program is null when
     // it does not build (said once).
-    LitProgram& Lit(FogMode fogMode, int form, int lights, int coned) {
-        LitProgram& lit = this->lit[int(fogMode)][form][lights][coned];
-        if (!lit.tried && !lit.Build(lights, coned, kShadowTaps[form], fogMode, desktop))
+    LitProgram& Lit(FogMode fogMode, int form, int lights) {
+        LitProgram& lit = this->lit[int(fogMode)][form][lights];
+        if (!lit.tried && !lit.Build(lights, kShadowTaps[form], fogMode, desktop))
             Log::Error("Renderer: a lit program did not build; what needs it is not drawn.");
         return lit;
     }
@@ -361,8 +355,8 @@ std::unique_ptr<Renderer> Renderer::Create(const GraphicsContext& context, const
     if (!s->depth || !s->flat || !s->particle || !s->ui || !s->uiPlain) return nullptr;
     s->desktop = desktop;
     // The simplest lit form shows the sources build, and is let go: a scene makes the forms it uses.
-    if (!s->lit[0][kUnshadowed][0][0].Build(0, 0, 0, FogMode::Off, desktop)) return nullptr;
-    s->lit[0][kUnshadowed][0][0] = {};
+    if (!s->lit[0][kUnshadowed][0].Build(0, 0, FogMode::Off, desktop)) return nullptr;
+    s->lit[0][kUnshadowed][0] = {};
 
     s->depthTransform = s->depth->Uniform("uTransform");
     s->flatTransform = s->flat->Uniform("uTransform");
@@ -441,7 +435,6 @@ void Renderer::Draw(const RenderFrame& frame, glm::ivec2 screen) {
     const float scale = std::clamp(frame.renderScale, 0.25f, 1.0f);
     const glm::ivec2 scene = glm::max(glm::ivec2(glm::round(glm::vec2(screen) * scale)), glm::ivec2(1));
     const bool scaled = frame.camera.enabled && scene != screen;
-    s.scene = scaled ? scene : screen;
     if (scaled) {
         s.sceneTarget.BeginDrawing(scene);
     } else {
@@ -491,13 +484,6 @@ void Renderer::PrepareForms(const RenderFrame& frame) {
                           std::any_of(frame.lights.begin(), frame.lights.end(), [](const RenderLight& l) {
                               return l.castsShadows && l.type != LightType::Point;
                           });
-    // The spots take cones, and so does a sun whose shadow is looked up.
-    auto lightsOf = [&](auto which) {
-        return int(std::count_if(frame.lights.begin(), frame.lights.end(), which));
-    };
-    const int spots = lightsOf([](const RenderLight& l) { return l.type == LightType::Spot; });
-    const int shadowedSuns =
-        lightsOf([](const RenderLight& l) { return l.type == LightType::Directional && l.castsShadows; });
     GLuint textures[2] = {s.white, 0};
     for (const MeshDraw& draw : frame.meshes)
         if (draw.material.texture.kind > TextureKind::None) {
@@ -511,18 +497,13 @@ void Renderer::PrepareForms(const RenderFrame& frame) {
     for (int form : {int(kUnshadowed), shadowForm}) {
         if (form != kUnshadowed && !shadowed) break;
         for (int count = form == kUnshadowed ? 0 : 1; count <= lights; ++count) {
-            // Beyond the lights that take none, the rest are coned.
-            const int fewest = std::max(form == kUnshadowed ? 0 : 1, count - (lights - spots));
-            const int most = std::min(count, form == kUnshadowed ? spots : spots + (shadowedSuns > 0));
-            for (int coned = fewest; coned <= most; ++coned) {
-                LitProgram& lit = s.Lit(fogMode, form, count, coned);
-                if (!lit.program) continue;
-                s.UseLit(frame, lit);
-                for (GLuint texture : textures) {
-                    if (!texture) continue;
-                    glBindTexture(GL_TEXTURE_2D, texture);
-                    mesh.Draw();
-                }
+            LitProgram& lit = s.Lit(fogMode, form, count);
+            if (!lit.program) continue;
+            s.UseLit(frame, lit);
+            for (GLuint texture : textures) {
+                if (!texture) continue;
+                glBindTexture(GL_TEXTURE_2D, texture);
+                mesh.Draw();
             }
         }
     }
@@ -670,40 +651,14 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
     s.PackLights(frame);
     for (auto& fog : s.lit)
         for (auto& form : fog)
-            for (auto& byLights : form)
-                for (LitProgram& lit : byLights) lit.frameSet = false;
+            for (LitProgram& lit : form) lit.frameSet = false;
     const FogMode fogMode = DrawnFogMode(frame.fog);
     UseOpaqueState(frame.camera.mirrored);
     s.boundMesh = nullptr, s.usedLit = nullptr, s.boundTexture = ~0u;
-    // The most relevant spot lights only part of the picture: a surface it reaches is drawn with it
-    // there, and without it (nor its shadow) over the rest, which then pays for neither.
-    int spotSlot = -1;
-    for (int i = 0; i < int(s.chosenLights.size()) && spotSlot < 0; ++i)
-        if (frame.lights[s.chosenLights[i]].type == LightType::Spot) spotSlot = i;
-    const PixelBox whole{0, 0, s.scene.x, s.scene.y};
-    auto scissor = [](const PixelBox& b) { glScissor(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0); };
-    SurfaceLights all, rest;
+    SurfaceLights lights;
     for (auto it = s.drawables.begin(); it != firstFogged; ++it) {
-        s.GatherLights(frame, it->bounds, -1, all);
-        const RenderLight* spot = spotSlot >= 0 ? &frame.lights[s.chosenLights[spotSlot]] : nullptr;
-        PixelBox lit = whole;
-        if (spot && LightReaches(*spot, it->bounds))
-            lit = SpotScreenRect(*spot, s.viewProjection, frame.camera.nearPlane, s.scene,
-                                 std::sqrt(it->bounds.SquaredDistanceTo(spot->position)));
-        if (lit == whole) {
-            s.DrawLit(frame, *it, all, fogMode);
-            continue;
-        }
-        s.GatherLights(frame, it->bounds, spotSlot, rest);
-        const PixelBox outside[4] = {{0, 0, whole.x1, lit.y0},
-                                     {0, lit.y1, whole.x1, whole.y1},
-                                     {0, lit.y0, lit.x0, lit.y1},
-                                     {lit.x1, lit.y0, whole.x1, lit.y1}};
-        glEnable(GL_SCISSOR_TEST);
-        if (!lit.Empty()) scissor(lit), s.DrawLit(frame, *it, all, fogMode);
-        for (const PixelBox& part : outside)
-            if (!part.Empty()) scissor(part), s.DrawLit(frame, *it, rest, fogMode);
-        glDisable(GL_SCISSOR_TEST);
+        s.GatherLights(frame, it->bounds, lights);
+        s.DrawLit(frame, *it, lights, fogMode);
     }
     if (firstFogged == s.drawables.end()) return;
     s.flat->Use();
@@ -722,8 +677,7 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
     }
 }
 
-void Renderer::State::GatherLights(const RenderFrame& frame, const Bounds& box, int left,
-                                   SurfaceLights& out) const {
+void Renderer::State::GatherLights(const RenderFrame& frame, const Bounds& box, SurfaceLights& out) const {
     const State& s = *this;
     out.count = 0, out.shadowed = false;
     auto take = [&](int i) {
@@ -731,18 +685,10 @@ void Renderer::State::GatherLights(const RenderFrame& frame, const Bounds& box, 
         out.cones[out.count] = s.packed.cones[i], out.edges[out.count] = s.packed.edges[i];
         ++out.count;
     };
-    if (s.shadowSlot >= 0 && s.shadowSlot != left &&
-        LightReaches(frame.lights[s.chosenLights[s.shadowSlot]], box))
+    if (s.shadowSlot >= 0 && LightReaches(frame.lights[s.chosenLights[s.shadowSlot]], box))
         take(s.shadowSlot), out.shadowed = true;
-    for (bool spots : {true, false}) {
-        for (int i = 0; i < int(s.chosenLights.size()); ++i) {
-            const RenderLight& light = frame.lights[s.chosenLights[i]];
-            if (i != s.shadowSlot && i != left && (light.type == LightType::Spot) == spots &&
-                LightReaches(light, box))
-                take(i);
-        }
-        if (spots) out.coned = out.count;
-    }
+    for (int i = 0; i < int(s.chosenLights.size()); ++i)
+        if (i != s.shadowSlot && LightReaches(frame.lights[s.chosenLights[i]], box)) take(i);
 }
 
 void Renderer::State::DrawLit(const RenderFrame& frame, const Drawable& d, const SurfaceLights& lights,
@@ -752,7 +698,7 @@ void Renderer::State::DrawLit(const RenderFrame& frame, const Drawable& d, const
     const MeshDraw* draw = piece ? nullptr : &frame.meshes[d.mesh];
     const Material& material = piece ? piece->material : draw->material;
     int form = !lights.shadowed ? kUnshadowed : s.shadowSpread.x > 0 ? kFourTaps : kOneTap;
-    LitProgram& lit = s.Lit(fogMode, form, lights.count, lights.coned);
+    LitProgram& lit = s.Lit(fogMode, form, lights.count);
     if (!lit.program) return;
     if (&lit != s.usedLit) {
         s.UseLit(frame, lit);
@@ -774,10 +720,8 @@ void Renderer::State::DrawLit(const RenderFrame& frame, const Drawable& d, const
     if (lights.count > 0) {
         glUniform4fv(lit.lightPosition, lights.count, glm::value_ptr(lights.positions[0]));
         glUniform4fv(lit.lightColour, lights.count, glm::value_ptr(lights.colours[0]));
-    }
-    if (lights.coned > 0) {
-        glUniform4fv(lit.lightCone, lights.coned, glm::value_ptr(lights.cones[0]));
-        glUniform1fv(lit.lightConeEdge, lights.coned, lights.edges);
+        glUniform4fv(lit.lightCone, lights.count, glm::value_ptr(lights.cones[0]));
+        glUniform1fv(lit.lightConeEdge, lights.count, lights.edges);
     }
     if (piece)
         mesh->DrawRange(piece->first, piece->count);
@@ -971,8 +915,7 @@ int Renderer::LitFormsBuilt() const {
     int built = 0;
     for (const auto& fog : state->lit)
         for (const auto& form : fog)
-            for (const auto& byLights : form)
-                for (const LitProgram& lit : byLights) built += lit.program != nullptr;
+            for (const LitProgram& lit : form) built += lit.program != nullptr;
     return built;
 }
 
