@@ -5,7 +5,7 @@
 // number of rasteriser threads and each quality level a fresh process measures, so that its peak
 // memory is that of one setting; it prints p50 and p99 a frame, the median of the runs.
 //
-//   bench_render_scene [--assets DIR] [--scene NAME] [--threads 1,4] [--frames 120] [--runs 5]
+//   bench_render_scene [--assets DIR[:DIR...]] [--scene NAME] [--threads 1,4] [--frames 120] [--runs 5]
 //
 // The thread count goes to the software rasteriser as LP_NUM_THREADS; 1 gives a stable figure of the
 // drawing's CPU cost. A GPU driver ignores it.
@@ -24,6 +24,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullSoundDevice.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/StoredSettings.h"
 #include "engine/core/Time.h"
@@ -44,7 +45,7 @@ namespace {
 constexpr float kFrameTime = 1.0f / 60;
 
 struct Options {
-    fs::path assets = TOCADISCOS_SOURCE_ASSETS;
+    std::string assets = TOCADISCOS_SOURCE_ASSETS;  // folders separated by ':', searched in order
     std::string scene = "Escena1";
     std::vector<int> threads{1, 4};
     int frames = 120, runs = 5;
@@ -80,7 +81,11 @@ bool Parse(int argc, char** argv, Options& o) {
 
 // One setting measured in this process: the level loaded as the game loads it, then the runs.
 int Measure(const Options& o, int threads) {
-    Assets::SetRoot(o.assets);
+    // What goes wrong (a scene that does not load, a program that does not build) is shown.
+    Log::AddSink([](LogLevel level, std::string_view text) {
+        if (level >= LogLevel::Warning) std::printf("%s\n", Log::Line(level, text).c_str());
+    });
+    Assets::SetRoots(Assets::SplitFolderList(o.assets));
     fs::path data = fs::temp_directory_path() / ("tocadiscos-render-scene-" + std::to_string(getpid()));
     StoredSettings::Open(data);
     Time::Reset();

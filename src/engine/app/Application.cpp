@@ -248,18 +248,13 @@ bool Application::FindAssets(std::string& error) const {
         return true;
     }
     // Several folders are separated by ':' and searched in order (test data before the game's own).
-    std::vector<fs::path> folders;
-    for (std::size_t start = 0; start <= named.size();) {
-        std::size_t end = named.find(':', start);
-        if (end == std::string::npos) end = named.size();
-        fs::path folder = named.substr(start, end - start);
+    std::vector<fs::path> folders = Assets::SplitFolderList(named);
+    for (const fs::path& folder : folders) {
         std::error_code ec;
         if (folder.empty() || !fs::is_directory(folder, ec)) {
             error = "the assets folder " + folder.string() + " (from " + namedBy + ") is not a folder";
             return false;
         }
-        folders.push_back(folder);
-        start = end + 1;
     }
     Assets::SetRoots(folders);
     return true;

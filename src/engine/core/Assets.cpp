@@ -1,5 +1,6 @@
 #include "engine/core/Assets.h"
 
+#include <algorithm>
 #include <set>
 #include <system_error>
 
@@ -46,6 +47,16 @@ Found ResolveIn(const std::filesystem::path& root, const std::filesystem::path& 
 
 void Assets::SetRoot(const std::filesystem::path& root) {
     SetRoots({root});
+}
+
+std::vector<std::filesystem::path> Assets::SplitFolderList(std::string_view list) {
+    std::vector<std::filesystem::path> folders;
+    for (std::size_t start = 0; start <= list.size();) {
+        std::size_t end = std::min(list.find(':', start), list.size());
+        folders.emplace_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return folders;
 }
 
 void Assets::SetRoots(const std::vector<std::filesystem::path>& roots) {

@@ -19,6 +19,8 @@ class Assets {
   public:
     static void SetRoot(const std::filesystem::path& root);
     static void SetRoots(const std::vector<std::filesystem::path>& roots);
+    // The folders of a list separated by ':', in order (an empty name stays in, for the caller to refuse).
+    static std::vector<std::filesystem::path> SplitFolderList(std::string_view list);
     // The first folder searched; the others are searched after it in order.
     static const std::filesystem::path& Root();
     static const std::vector<std::filesystem::path>& Roots();

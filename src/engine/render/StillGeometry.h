@@ -24,7 +24,8 @@ struct StillGeometry {
     std::vector<StillPiece> pieces;
 };
 
-// Metres along X and Z of a cell: about the reach of a room's lamp.
+// Metres along X and Z of a cell: about the reach of a room's lamp. Smaller pieces are reached by
+// fewer lamps but cost more in draws than they save in shading.
 inline constexpr float kStillCellSize = 6;
 
 // Box, sphere, cylinder and capsule enclose their inside; a plane and a quad have one side only. A

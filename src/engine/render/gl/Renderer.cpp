@@ -83,8 +83,7 @@ struct FogUniforms {
 struct LitProgram {
     std::unique_ptr<ShaderProgram> program;
     int model, normalMatrix, viewProjection, shadowMatrix, shadowNormalOffset, tiling, baseColour, emission,
-        specular, cameraPosition, ambient, lightPosition, lightCone, lightColour, lightConeEdge, shadowLight,
-        shadowSpread;
+        specular, cameraPosition, ambient, lightPosition, lightCone, lightColour, lightConeEdge, shadowSpread;
     FogUniforms fog;
     bool frameSet = false;  // this frame's camera, lights and fog are given
 
@@ -108,7 +107,7 @@ struct LitProgram {
         ambient = p.Uniform("uAmbient");
         lightPosition = p.Uniform("uLightPosition"), lightColour = p.Uniform("uLightColour");
         lightCone = p.Uniform("uLightCone"), lightConeEdge = p.Uniform("uLightConeEdge");
-        shadowLight = p.Uniform("uShadowLight"), shadowSpread = p.Uniform("uShadowSpread");
+        shadowSpread = p.Uniform("uShadowSpread");
         fog.Find(p);
         p.Use();
         glUniform1i(p.Uniform("uAlbedo"), kAlbedoUnit);
@@ -141,6 +140,14 @@ void UseOpaqueState(bool mirrored) {
 struct PackedLights {
     std::array<glm::vec4, kMaxLights> positions, colours, cones;
     std::array<float, kMaxLights> edges;
+};
+
+// The lights one surface is drawn with, in the order the lit program takes them.
+struct SurfaceLights {
+    glm::vec4 positions[kMaxLights], colours[kMaxLights], cones[kMaxLights];
+    float edges[kMaxLights];
+    int count = 0;
+    bool shadowed = false;
 };
 
 // One thing to draw in the camera pass: a piece of the still geometry or a moving shape.
@@ -193,13 +200,13 @@ struct Renderer::State {
     // By fog mode, shadow form and number of lights; made on first use.
     std::array<std::array<std::array<LitProgram, kMaxLights + 1>, kLitForms>, kFogModes> lit;
     bool desktop = false;
-    std::unique_ptr<ShaderProgram> depth, flat, particle, ui;
+    std::unique_ptr<ShaderProgram> depth, flat, particle, ui, uiPlain;
     int depthTransform = -1, flatTransform = -1, flatColour = -1;
     struct {
         int view, projection;
         FogUniforms fog;
     } particleAt;
-    int uiScreen = -1;
+    int uiScreen = -1, uiPlainScreen = -1;
 
     std::array<std::unique_ptr<GpuMesh>, kShapeCount> meshes;
     std::array<Bounds, kShapeCount> shapeBounds;
@@ -240,6 +247,10 @@ struct Renderer::State {
     std::vector<int> movingDraws;
     std::vector<Drawable> drawables;
     PackedLights packed;
+    // What the camera pass has bound, so that it is bound again only when it changes.
+    const GpuMesh* boundMesh = nullptr;
+    const LitProgram* usedLit = nullptr;
+    GLuint boundTexture = ~0u;
     std::vector<int> chosenLights;
     std::vector<std::pair<float, int>> order;
     std::vector<Particle> sortedParticles;
@@ -287,6 +298,10 @@ struct Renderer::State {
     }
 
     void PackLights(const RenderFrame& frame);
+    // The chosen lights reaching the box, the map's light first: the shadowed form looks its shadow up
+    // for the first light alone.
+    void GatherLights(const RenderFrame& frame, const Bounds& box, SurfaceLights& out) const;
+    void DrawLit(const RenderFrame& frame, const Drawable& d, const SurfaceLights& lights, FogMode fogMode);
     void UseLit(const RenderFrame& frame, LitProgram& lit);
     // The lit program in that form, built the first time it is asked for; its program is null when
     // it does not build (said once).
@@ -336,7 +351,8 @@ std::unique_ptr<Renderer> Renderer::Create(const GraphicsContext& context, const
         ShaderProgram::Build("particle", kParticleVertex,
                              std::string(kParticleFragmentHead) + kCommon + kParticleFragmentBody, desktop);
     s->ui = ShaderProgram::Build("interface", kUiVertex, kUiFragment, desktop);
-    if (!s->depth || !s->flat || !s->particle || !s->ui) return nullptr;
+    s->uiPlain = ShaderProgram::Build("plain interface", kUiVertex, kUiPlainFragment, desktop);
+    if (!s->depth || !s->flat || !s->particle || !s->ui || !s->uiPlain) return nullptr;
     s->desktop = desktop;
     // The simplest lit form shows the sources build, and is let go: a scene makes the forms it uses.
     if (!s->lit[0][kUnshadowed][0].Build(0, 0, FogMode::Off, desktop)) return nullptr;
@@ -351,6 +367,7 @@ std::unique_ptr<Renderer> Renderer::Create(const GraphicsContext& context, const
     s->ui->Use();
     s->uiScreen = s->ui->Uniform("uScreen");
     glUniform1i(s->ui->Uniform("uTexture"), kAlbedoUnit);
+    s->uiPlainScreen = s->uiPlain->Uniform("uScreen");
 
     for (int shape = 0; shape < kShapeCount; ++shape) {
         MeshData data = BuildMesh(MeshShape(shape));
@@ -637,59 +654,11 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
             for (LitProgram& lit : form) lit.frameSet = false;
     const FogMode fogMode = DrawnFogMode(frame.fog);
     UseOpaqueState(frame.camera.mirrored);
-    const GpuMesh* boundMesh = nullptr;
-    const LitProgram* used = nullptr;
-    GLuint boundTexture = ~0u;
-    const glm::mat4 identity(1);
-    const glm::mat3 noTurn(1);
+    s.boundMesh = nullptr, s.usedLit = nullptr, s.boundTexture = ~0u;
+    SurfaceLights lights;
     for (auto it = s.drawables.begin(); it != firstFogged; ++it) {
-        const Drawable& d = *it;
-        const StillPiece* piece = d.piece >= 0 ? &s.stillPieces[d.piece] : nullptr;
-        const MeshDraw* draw = piece ? nullptr : &frame.meshes[d.mesh];
-        const Material& material = piece ? piece->material : draw->material;
-
-        // Only the lights whose reach touches the box; the shadowed form only where the map's light is one.
-        glm::vec4 positions[kMaxLights], colours[kMaxLights], cones[kMaxLights];
-        float edges[kMaxLights];
-        int count = 0, shadowAt = -1;
-        for (int i = 0; i < int(s.chosenLights.size()); ++i) {
-            if (!LightReaches(frame.lights[s.chosenLights[i]], d.bounds)) continue;
-            if (i == s.shadowSlot) shadowAt = count;
-            positions[count] = s.packed.positions[i], colours[count] = s.packed.colours[i];
-            cones[count] = s.packed.cones[i], edges[count] = s.packed.edges[i];
-            ++count;
-        }
-        int form = shadowAt < 0 ? kUnshadowed : s.shadowSpread.x > 0 ? kFourTaps : kOneTap;
-        LitProgram& lit = s.Lit(fogMode, form, count);
-        if (!lit.program) continue;
-        if (&lit != used) {
-            s.UseLit(frame, lit);
-            used = &lit;
-        }
-        const GpuMesh* mesh = piece ? s.stillMesh.get() : s.MeshOf(*draw);
-        if (mesh != boundMesh) mesh->Bind(), boundMesh = mesh;
-        GLuint texture = s.ProceduralTexture(material.texture.kind, frame.textureDivisor);
-        if (texture != boundTexture) glBindTexture(GL_TEXTURE_2D, texture), boundTexture = texture;
-        glm::mat3 normalMatrix = piece ? noTurn : glm::transpose(glm::inverse(glm::mat3(draw->model)));
-        glm::vec3 base = ToLinear(glm::vec3(material.baseColour));
-        glm::vec3 emission = material.emission ? ToLinear(material.emissionColour) : glm::vec3(0);
-        glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(piece ? identity : draw->model));
-        glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform3fv(lit.baseColour, 1, glm::value_ptr(base));
-        glUniform3fv(lit.emission, 1, glm::value_ptr(emission));
-        glUniform1f(lit.specular, std::max(0.0f, material.specular));
-        glUniform2fv(lit.tiling, 1, glm::value_ptr(material.texture.tiling));
-        if (count > 0) {
-            glUniform4fv(lit.lightPosition, count, glm::value_ptr(positions[0]));
-            glUniform4fv(lit.lightColour, count, glm::value_ptr(colours[0]));
-            glUniform4fv(lit.lightCone, count, glm::value_ptr(cones[0]));
-            glUniform1fv(lit.lightConeEdge, count, edges);
-        }
-        glUniform1i(lit.shadowLight, shadowAt);
-        if (piece)
-            mesh->DrawRange(piece->first, piece->count);
-        else
-            mesh->Draw();
+        s.GatherLights(frame, it->bounds, lights);
+        s.DrawLit(frame, *it, lights, fogMode);
     }
     if (firstFogged == s.drawables.end()) return;
     s.flat->Use();
@@ -698,7 +667,7 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
     for (auto it = firstFogged; it != s.drawables.end(); ++it) {
         const StillPiece* piece = it->piece >= 0 ? &s.stillPieces[it->piece] : nullptr;
         const GpuMesh* mesh = piece ? s.stillMesh.get() : s.MeshOf(frame.meshes[it->mesh]);
-        if (mesh != boundMesh) mesh->Bind(), boundMesh = mesh;
+        if (mesh != s.boundMesh) mesh->Bind(), s.boundMesh = mesh;
         glm::mat4 transform = piece ? s.viewProjection : s.viewProjection * frame.meshes[it->mesh].model;
         glUniformMatrix4fv(s.flatTransform, 1, GL_FALSE, glm::value_ptr(transform));
         if (piece)
@@ -706,6 +675,58 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
         else
             mesh->Draw();
     }
+}
+
+void Renderer::State::GatherLights(const RenderFrame& frame, const Bounds& box, SurfaceLights& out) const {
+    const State& s = *this;
+    out.count = 0, out.shadowed = false;
+    auto take = [&](int i) {
+        out.positions[out.count] = s.packed.positions[i], out.colours[out.count] = s.packed.colours[i];
+        out.cones[out.count] = s.packed.cones[i], out.edges[out.count] = s.packed.edges[i];
+        ++out.count;
+    };
+    if (s.shadowSlot >= 0 && LightReaches(frame.lights[s.chosenLights[s.shadowSlot]], box))
+        take(s.shadowSlot), out.shadowed = true;
+    for (int i = 0; i < int(s.chosenLights.size()); ++i)
+        if (i != s.shadowSlot && LightReaches(frame.lights[s.chosenLights[i]], box)) take(i);
+}
+
+void Renderer::State::DrawLit(const RenderFrame& frame, const Drawable& d, const SurfaceLights& lights,
+                              FogMode fogMode) {
+    State& s = *this;
+    const StillPiece* piece = d.piece >= 0 ? &s.stillPieces[d.piece] : nullptr;
+    const MeshDraw* draw = piece ? nullptr : &frame.meshes[d.mesh];
+    const Material& material = piece ? piece->material : draw->material;
+    int form = !lights.shadowed ? kUnshadowed : s.shadowSpread.x > 0 ? kFourTaps : kOneTap;
+    LitProgram& lit = s.Lit(fogMode, form, lights.count);
+    if (!lit.program) return;
+    if (&lit != s.usedLit) {
+        s.UseLit(frame, lit);
+        s.usedLit = &lit;
+    }
+    const GpuMesh* mesh = piece ? s.stillMesh.get() : s.MeshOf(*draw);
+    if (mesh != s.boundMesh) mesh->Bind(), s.boundMesh = mesh;
+    GLuint texture = s.ProceduralTexture(material.texture.kind, frame.textureDivisor);
+    if (texture != s.boundTexture) glBindTexture(GL_TEXTURE_2D, texture), s.boundTexture = texture;
+    glm::mat3 normalMatrix = piece ? glm::mat3(1) : glm::transpose(glm::inverse(glm::mat3(draw->model)));
+    glm::vec3 base = ToLinear(glm::vec3(material.baseColour));
+    glm::vec3 emission = material.emission ? ToLinear(material.emissionColour) : glm::vec3(0);
+    glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(piece ? glm::mat4(1) : draw->model));
+    glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform3fv(lit.baseColour, 1, glm::value_ptr(base));
+    glUniform3fv(lit.emission, 1, glm::value_ptr(emission));
+    glUniform1f(lit.specular, std::max(0.0f, material.specular));
+    glUniform2fv(lit.tiling, 1, glm::value_ptr(material.texture.tiling));
+    if (lights.count > 0) {
+        glUniform4fv(lit.lightPosition, lights.count, glm::value_ptr(lights.positions[0]));
+        glUniform4fv(lit.lightColour, lights.count, glm::value_ptr(lights.colours[0]));
+        glUniform4fv(lit.lightCone, lights.count, glm::value_ptr(lights.cones[0]));
+        glUniform1fv(lit.lightConeEdge, lights.count, lights.edges);
+    }
+    if (piece)
+        mesh->DrawRange(piece->first, piece->count);
+    else
+        mesh->Draw();
 }
 
 void Renderer::State::PackLights(const RenderFrame& frame) {
@@ -724,13 +745,17 @@ void Renderer::State::PackLights(const RenderFrame& frame) {
             s.packed.colours[i] = glm::vec4(colour, 1 / (range * range));
         }
         if (light.type == LightType::Spot) {
-            // The cone's light softens over its outer quarter.
+            // The cone's light softens over its outer quarter: from the cosine at its edge to the
+            // cosine a quarter of the way in, as a scale and an offset of the cosine.
             float halfAngle = glm::radians(std::clamp(light.spotAngle, 1.0f, 179.0f) * 0.5f);
-            s.packed.cones[i] = glm::vec4(direction, std::cos(halfAngle * 0.75f));
-            s.packed.edges[i] = std::cos(halfAngle);
+            float edge = std::cos(halfAngle), rim = std::cos(halfAngle * 0.75f);
+            float scale = 1 / (rim - edge);
+            s.packed.cones[i] = glm::vec4(direction, scale);
+            s.packed.edges[i] = -edge * scale;
         } else {
-            s.packed.cones[i] = glm::vec4(0, 0, 0, -1);
-            s.packed.edges[i] = -2;
+            // Wide open: a sun whose map makes it the first light is given a cone letting all through.
+            s.packed.cones[i] = glm::vec4(0);
+            s.packed.edges[i] = 1;
         }
     }
 }
@@ -835,6 +860,8 @@ void Renderer::DrawInterface(const RenderFrame& frame) {
     }
     if (s.uiVertices.empty()) return;
 
+    s.uiPlain->Use();
+    glUniform2f(s.uiPlainScreen, float(s.screen.x), float(s.screen.y));
     s.ui->Use();
     glUniform2f(s.uiScreen, float(s.screen.x), float(s.screen.y));
     glDisable(GL_DEPTH_TEST);
@@ -846,7 +873,11 @@ void Renderer::DrawInterface(const RenderFrame& frame) {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.uiVertices.size() * sizeof(UiVertex)), s.uiVertices.data(),
                  GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0 + kAlbedoUnit);
+    // What shows white needs no lookup: the plain program draws it.
+    const ShaderProgram* used = s.ui.get();
     for (const UiBatch& batch : s.uiBatches) {
+        const ShaderProgram* program = batch.texture == s.white ? s.uiPlain.get() : s.ui.get();
+        if (program != used) program->Use(), used = program;
         glBindTexture(GL_TEXTURE_2D, batch.texture);
         glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
     }

@@ -78,17 +78,17 @@ uniform vec3 uCameraPosition;
 uniform vec3 uAmbient;              // linear
 // Every kind of light goes down the same path. Position: w = 1 for point and spot; a directional
 // light sends the way back to it with w = 0. Colour: linear colour times intensity, and w = 1 / range
-// squared (0 for directional). Cone: the spot's direction, and the cosines where its edge starts to
-// soften (w) and where it ends (in uLightConeEdge); wide open for lights without a cone.
+// squared (0 for directional). Cone: the spot's direction and, in w and uLightConeEdge, the scale and
+// offset that take the cosine of the angle off it to 0 at the cone's edge and to 1 where its softened
+// rim ends (scale 0 and offset 1 for lights without a cone).
 uniform vec4 uLightPosition[kMaxLights];
 uniform vec4 uLightColour[kMaxLights];
 uniform vec4 uLightCone[kMaxLights];
 uniform float uLightConeEdge[kMaxLights];
 // Built for each number of lights that reach a surface (LIGHT_COUNT, 0 to kMaxLights: a loop of known
 // length, unrolled, reads its uniforms directly) and with SHADOW_TAPS 0 (no shadow reaches the
-// surface), 1 (one sample) or 4 (four samples, softer): a software rasteriser pays for every path of a
-// branch, taken or not.
-uniform int uShadowLight;                  // which of the lights the map belongs to
+// surface), 1 (one sample) or 4 (four samples, softer) for the first light: a software rasteriser pays
+// for every path of a branch, taken or not.
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowSpread;                // the offset of four samples
 
@@ -124,9 +124,10 @@ void main() {
         float squared = dot(offset, offset);
         vec3 toLight = offset * inversesqrt(max(squared, 1e-8));
         float fade = clamp(1.0 - squared * uLightColour[i].w, 0.0, 1.0);
-        float reach = fade * fade * smoothstep(uLightConeEdge[i], uLightCone[i].w, dot(-toLight, uLightCone[i].xyz));
+        float cone = clamp(dot(-toLight, uLightCone[i].xyz) * uLightCone[i].w + uLightConeEdge[i], 0.0, 1.0);
+        float reach = fade * fade * cone * cone * (3.0 - 2.0 * cone);
 #if SHADOW_TAPS > 0
-        if (i == uShadowLight) reach *= lit;
+        if (i == 0) reach *= lit;
 #endif
         vec3 light = uLightColour[i].rgb * reach;
         diffuse += light * max(dot(normal, toLight), 0.0);
@@ -219,6 +220,14 @@ in vec4 vColour;
 uniform sampler2D uTexture;
 out vec4 fragColour;
 void main() { fragColour = vColour * texture(uTexture, vUv); }
+)";
+
+// Plain rectangles: the colour alone, without a lookup of white.
+inline constexpr const char* kUiPlainFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColour;
+out vec4 fragColour;
+void main() { fragColour = vColour; }
 )";
 
 }  // namespace engine::shaders
