@@ -298,7 +298,7 @@ void AutoplayBot::WatchMonsters() {
         // towards itself is noticed too, wherever it stands.
         glm::vec3 view = eye ? eye->WorldToViewportPoint(enemy->Owner().Position()) : glm::vec3(0);
         bool inView = eye && view.z > 0 && view.x >= 0 && view.x <= 1 && view.y >= 0 && view.y <= 1 &&
-                      !BotCover::HiddenAt(eye->Owner().Position(), {enemy});
+                      !BotCover::HiddenFrom(eye->Owner().Position(), *enemy);
         if (!inView && !look->isTurning) continue;
         watched.push_back({ref, now});
         ++monstersMet;

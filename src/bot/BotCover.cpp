@@ -1,5 +1,6 @@
 #include "bot/BotCover.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
@@ -21,14 +22,12 @@ float Across(const glm::vec3& a, const glm::vec3& b) {
     return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
 }
 
-// The points a monster's view test looks for, and its face.
-std::vector<glm::vec3> Sights(const Enemy& monster) {
-    std::vector<glm::vec3> points{monster.AimPoint()};
-    const engine::SceneObject& body = monster.Owner();
-    for (std::size_t i = 0; i < body.ChildCount(); ++i)
-        if (const engine::SceneObject* part = body.Child(i); monster.targetLayer.Contains(part->Layer()))
-            points.push_back(part->Position());
-    return points;
+// Whether a wall stands between the eyes and a point the monster's view test looks for.
+bool Blocked(const glm::vec3& eyes, const glm::vec3& sight, const Enemy& monster) {
+    glm::vec3 toward = sight - eyes;
+    float distance = glm::length(toward);
+    return distance >= 1e-3f &&
+           engine::Physics::RayBlocked(eyes, toward / distance, distance, monster.obstacleLayer.mask);
 }
 }  // namespace
 
@@ -38,16 +37,20 @@ bool BotCover::HeadsAt(const glm::vec3& from, const glm::vec3& direction, const 
     return glm::dot(glm::normalize(step), glm::normalize(toward)) > kTowards;
 }
 
-bool BotCover::HiddenAt(const glm::vec3& eyes, const std::vector<const Enemy*>& monsters) {
-    for (const Enemy* monster : monsters)
-        for (const glm::vec3& sight : Sights(*monster)) {
-            glm::vec3 toward = sight - eyes;
-            float distance = glm::length(toward);
-            if (distance < 1e-3f || !engine::Physics::Raycast(eyes, toward / distance, nullptr, distance,
-                                                              monster->obstacleLayer.mask))
-                return false;
-        }
+bool BotCover::HiddenFrom(const glm::vec3& eyes, const Enemy& monster) {
+    // The monster's face, and the parts its view test looks for.
+    if (!Blocked(eyes, monster.AimPoint(), monster)) return false;
+    const engine::SceneObject& body = monster.Owner();
+    for (std::size_t i = 0; i < body.ChildCount(); ++i)
+        if (const engine::SceneObject* part = body.Child(i);
+            monster.targetLayer.Contains(part->Layer()) && !Blocked(eyes, part->Position(), monster))
+            return false;
     return true;
+}
+
+bool BotCover::HiddenAt(const glm::vec3& eyes, const std::vector<const Enemy*>& monsters) {
+    return std::all_of(monsters.begin(), monsters.end(),
+                       [&](const Enemy* monster) { return HiddenFrom(eyes, *monster); });
 }
 
 bool BotCover::Find(const engine::NavMesh& mesh, const glm::vec3& feet, float eyeHeight,

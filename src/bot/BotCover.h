@@ -17,6 +17,8 @@ class BotCover {
     // Whether a step from `from` along `direction` heads at a monster standing at `monster`: more
     // nearly than a right angle, by a little.
     static bool HeadsAt(const glm::vec3& from, const glm::vec3& direction, const glm::vec3& monster);
+    // Whether eyes at `eyes` do not see the monster.
+    static bool HiddenFrom(const glm::vec3& eyes, const Enemy& monster);
     // Whether eyes at `eyes` see none of the monsters.
     static bool HiddenAt(const glm::vec3& eyes, const std::vector<const Enemy*>& monsters);
     // The nearest such place by the way there, and that way (its corners, the place last); false when
