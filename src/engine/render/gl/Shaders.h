@@ -113,6 +113,7 @@ void main() {
     vec3 toCamera = uCameraPosition - vWorld;
     float distance = length(toCamera);
     toCamera /= max(distance, 1e-4);
+    float facingCamera = dot(normal, toCamera);
     vec3 albedo = uBaseColour * ToLinear(texture(uAlbedo, vUv).rgb);
 #if SHADOW_TAPS > 0
     float lit = Lit();
@@ -133,15 +134,16 @@ void main() {
 #if SHADOW_TAPS > 0
         if (i == 0) reach *= lit;
 #endif
-        vec3 light = uLightColour[i].rgb * reach;
-        diffuse += light * max(dot(normal, toLight), 0.0);
-        float shine = max(dot(normal, normalize(toLight + toCamera)), 0.0);
+        float facing = dot(normal, toLight);
+        // The cosine to the half-way vector without making it: |toLight + toCamera|² = 2 + 2 toLight·toCamera.
+        float shine = max((facing + facingCamera) * inversesqrt(max(2.0 + 2.0 * dot(toLight, toCamera), 1e-8)), 0.0);
         shine *= shine;
         shine *= shine;
         shine *= shine;
         shine *= shine;
         shine *= shine;  // to the 32nd
-        highlight += light * shine * step(0.0, dot(normal, toLight));
+        diffuse += uLightColour[i].rgb * (reach * max(facing, 0.0));
+        highlight += uLightColour[i].rgb * (reach * shine * step(0.0, facing));
     }
     vec3 colour = albedo * diffuse + highlight * uSpecular + uEmission;
     colour = mix(colour, uFogColour, FogAmount(distance));
