@@ -1,7 +1,9 @@
 #pragma once
+#include <array>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/render/Bounds.h"
 #include "engine/render/RenderFrame.h"
@@ -26,24 +28,30 @@ class ConeScreenRect {
     ConeScreenRect(const RenderLight& spot, const glm::mat4& viewProjection, float nearPlane,
                    glm::ivec2 size);
 
-    // The pixels a surface lying at least `from` metres from the light may be lit on: the cut
-    // pyramid around the cone from there out to its range, projected. The whole picture for a light
-    // whose cone is unknown or too wide to bound; empty when the pyramid lies wholly behind the camera.
-    PixelBox Reach(float from = 0) const;
+    // The pixels the cone may light on what lies in the box: the pyramid around the cone out to its
+    // range, cut by the box and projected. All the box covers for a light whose cone is unknown or too
+    // wide to bound.
+    PixelBox Lit(const Bounds& box) const;
     // The pixels what lies in the box may cover.
     PixelBox Covered(const Bounds& box) const;
     PixelBox Whole() const { return {0, 0, size_.x, size_.y}; }
 
   private:
-    // The pixels over which the convex hull of the points may show.
-    PixelBox Hull(const glm::vec3* points, int count) const;
+    static constexpr int kSides = 8;  // of the pyramid around the cone
+    // A half-space: the points p with dot(normal, p) + offset >= 0.
+    struct Plane {
+        glm::vec3 normal{0};
+        float offset = 0;
+    };
+    class Bounding;  // the pixels over which points may show
 
     glm::mat4 viewProjection_;
-    float cut_;  // clip w below which nothing is drawn: the near plane, with room to spare
+    Plane inFront_;  // what may be drawn: the near plane, with room to spare
     glm::ivec2 size_;
     bool bounded_;  // a spot whose cone is narrow enough to bound
-    glm::vec3 apex_{0}, axis_{0, 0, -1}, side_{1, 0, 0}, up_{0, 1, 0};
-    float range_ = 0, tangent_ = 0, cosine_ = 1;
+    glm::vec3 apex_{0};
+    std::array<glm::vec3, kSides> rim_;      // the far end's corners
+    std::array<Plane, kSides + 1> pyramid_;  // its sides and its far end
 };
 
 }  // namespace engine

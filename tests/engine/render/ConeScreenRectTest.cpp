@@ -71,28 +71,36 @@ const Case kCases[] = {
 };
 }  // namespace
 
-TEST(ConeScreenRect, HoldsEveryDrawnPointOfTheConeAndNotWhatLiesClearlyOutside) {
+TEST(ConeScreenRect, HoldsEveryDrawnPointOfTheConeInTheBoxAndNotWhatLiesClearlyOutside) {
+    const Bounds everything{glm::vec3(-1000), glm::vec3(1000)};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         const glm::mat4 viewProjection = ViewProjection(c);
         const ConeScreenRect cone(Spot(c), viewProjection, kNear, kSize);
-        const PixelBox whole = cone.Reach();
+        const PixelBox whole = cone.Lit(everything);
         ASSERT_FALSE(whole.Empty());
         EXPECT_NE(whole, cone.Whole()) << "the cone lights a part of the picture";
+        // The floor under the apex, a box on the axis a few metres out, one the cone only grazes.
+        const glm::vec3 ahead = c.apex + glm::normalize(c.axis) * (c.range * 0.3f);
+        const Bounds floor{{-50, c.apex.y - 4, -50}, {50, c.apex.y - 1.5f, 50}},
+            onAxis{ahead - glm::vec3(0.4f), ahead + glm::vec3(0.4f)},
+            grazed{ahead + glm::vec3(0.2f * c.range, -1, -1), ahead + glm::vec3(0.5f * c.range, 1, 1)};
         const float halfAngle = glm::radians(c.angle * 0.5f);
         int inside = 0, outside = 0;
-        for (float from : {0.0f, 0.4f, 2.0f, 6.0f}) {
-            const PixelBox reach = cone.Reach(from);
-            EXPECT_TRUE(whole.Contains(reach));
-            for (float distance = from; distance <= c.range; distance += 0.05f * c.range + 0.01f) {
+        for (const Bounds& box : {everything, floor, onAxis, grazed}) {
+            const PixelBox lit = cone.Lit(box);
+            EXPECT_TRUE(whole.Contains(lit));
+            EXPECT_TRUE(cone.Covered(box).Contains(lit));
+            for (float distance = 0; distance <= c.range; distance += 0.02f * c.range) {
                 for (float turn = 0; turn < 2 * glm::pi<float>(); turn += 0.1f) {
-                    for (float share : {0.0f, 0.5f, 1.0f}) {
+                    for (float share : {0.0f, 0.5f, 0.9f, 1.0f}) {
+                        const glm::vec3 point = OnCone(c, distance, halfAngle * share, turn);
                         glm::ivec2 p;
-                        if (!Drawn(viewProjection, OnCone(c, distance, halfAngle * share, turn), p)) continue;
-                        EXPECT_TRUE(Inside(reach, p)) << from << " " << distance << " " << turn;
+                        if (box.SquaredDistanceTo(point) > 0 || !Drawn(viewProjection, point, p)) continue;
+                        EXPECT_TRUE(Inside(lit, p)) << distance << " " << turn << " " << share;
                         ++inside;
                     }
-                    // Half as wide again, well past its end, or nearer the apex than the surface.
+                    // Half as wide again, or well past its end.
                     for (glm::vec3 far : {OnCone(c, distance, std::min(halfAngle * 1.6f, 1.5f), turn),
                                           OnCone(c, c.range * 1.3f + distance, 0, turn)}) {
                         glm::ivec2 p;
@@ -101,23 +109,24 @@ TEST(ConeScreenRect, HoldsEveryDrawnPointOfTheConeAndNotWhatLiesClearlyOutside) 
                 }
             }
         }
-        EXPECT_GT(inside, 100);
+        EXPECT_GT(inside, 300);
         EXPECT_GT(outside, 10);
     }
 }
 
-TEST(ConeScreenRect, ACutFurtherFromTheApexShrinksWhereTheTorchCanLightNearTheEye) {
+TEST(ConeScreenRect, TheTorchLightsTheFloorOnlyLowInThePicture) {
     const Case& c = kCases[0];
     const ConeScreenRect cone(Spot(c), ViewProjection(c), kNear, kSize);
-    const PixelBox nearby = cone.Reach(0), beyond = cone.Reach(3);
-    EXPECT_TRUE(nearby.Contains(beyond));
-    EXPECT_EQ(nearby.x1, kSize.x) << "beside the eye the cone spreads to the picture's side";
-    EXPECT_LT(beyond.x1, kSize.x * 4 / 5) << "metres away it is a disc ahead";
+    const PixelBox whole = cone.Lit({glm::vec3(-1000), glm::vec3(1000)});
+    const PixelBox floor = cone.Lit({{-50, -1, -50}, {50, 0, 50}});
+    EXPECT_GT(whole.y1, kSize.y * 4 / 5);
+    EXPECT_LT(floor.y1, kSize.y / 2) << "it meets the floor metres ahead, below the horizon";
 }
 
-TEST(ConeScreenRect, WholePictureWhenTheConeIsUnknownOrTooWideAndNothingBehindTheCamera) {
+TEST(ConeScreenRect, AllTheBoxCoversWhenTheConeIsUnknownOrTooWideAndNothingBehindTheCamera) {
     Case c = kCases[0];
     const glm::mat4 viewProjection = ViewProjection(c);
+    const Bounds wall{{-3, 0, -5}, {3, 3, -4.8f}};
     RenderLight point = Spot(c);
     point.type = LightType::Point;
     RenderLight still = Spot(c);
@@ -126,13 +135,13 @@ TEST(ConeScreenRect, WholePictureWhenTheConeIsUnknownOrTooWideAndNothingBehindTh
     wide.spotAngle = 170;
     for (const RenderLight& light : {point, still, wide}) {
         ConeScreenRect cone(light, viewProjection, kNear, kSize);
-        EXPECT_EQ(cone.Reach(), cone.Whole());
+        EXPECT_EQ(cone.Lit(wall), cone.Covered(wall));
     }
     RenderLight backwards = Spot(c);
     backwards.position = {0, 1.8f, 1};
     backwards.direction = {0, 0, 1};
     ConeScreenRect behind(backwards, viewProjection, kNear, kSize);
-    EXPECT_TRUE(behind.Reach().Empty());
+    EXPECT_TRUE(behind.Lit({glm::vec3(-1000), glm::vec3(1000)}).Empty());
 }
 
 TEST(ConeScreenRect, CoveredHoldsEveryDrawnPointOfTheBox) {

@@ -711,8 +711,7 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
             continue;
         }
         const PixelBox covered = cone.Covered(it->bounds);
-        const PixelBox lit =
-            cone.Reach(std::sqrt(it->bounds.SquaredDistanceTo(spot->position))).Intersection(covered);
+        const PixelBox lit = cone.Lit(it->bounds).Intersection(covered);
         if (lit.Contains(covered)) {
             s.DrawLit(frame, *it, lights, fogMode);
             continue;
