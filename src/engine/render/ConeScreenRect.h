@@ -14,6 +14,7 @@ namespace engine {
 struct PixelBox {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    long Area() const { return Empty() ? 0 : long(x1 - x0) * (y1 - y0); }
     bool Contains(const PixelBox& other) const;  // an empty box lies in any
     PixelBox Intersection(const PixelBox& other) const;
     bool operator==(const PixelBox&) const = default;

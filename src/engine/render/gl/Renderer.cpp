@@ -712,7 +712,9 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
         }
         const PixelBox covered = cone.Covered(it->bounds);
         const PixelBox lit = cone.Lit(it->bounds).Intersection(covered);
-        if (lit.Contains(covered)) {
+        // Each further draw holds the rasteriser's memory for the triangles it sets up again: a surface
+        // whose rectangle leaves little of it unlit is drawn once.
+        if (lit.Contains(covered) || (!lit.Empty() && (covered.Area() - lit.Area()) * 4 < covered.Area())) {
             s.DrawLit(frame, *it, lights, fogMode);
             continue;
         }
