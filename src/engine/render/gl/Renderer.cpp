@@ -17,6 +17,7 @@
 #include "engine/render/Bounds.h"
 #include "engine/render/CustomMesh.h"
 #include "engine/render/Font.h"
+#include "engine/render/FormPreparation.h"
 #include "engine/render/LightSelection.h"
 #include "engine/render/ProceduralTexture.h"
 #include "engine/render/Projection.h"
@@ -117,6 +118,16 @@ struct LitProgram {
 };
 enum LitForm { kUnshadowed, kOneTap, kFourTaps, kLitForms };
 constexpr int kShadowTaps[kLitForms] = {0, 1, 4};
+// While the world is covered: on a driver whose shader cache is empty each form takes a tenth of a
+// second or more to make, so that a few a frame keep every frame of the fade short.
+constexpr int kFormsPerCoveredFrame = 2;
+
+// A form to make ready: with or without the shadow (its taps as the quality of the moment asks), and
+// its number of lights.
+struct FormToPrepare {
+    bool shadowed;
+    int lights;
+};
 constexpr int kFogModes = int(FogMode::ExponentialSquared) + 1;
 
 // A fog mode from bad data draws with no fog.
@@ -258,6 +269,11 @@ struct Renderer::State {
     std::vector<GlyphQuad> glyphQuads;
     std::vector<UiVertex> uiVertices;
     std::vector<UiBatch> uiBatches;
+    std::vector<Bounds> shapeBoxes;
+
+    // What is left to make ready of the forms the scene can need: from `nextForm` on.
+    std::vector<FormToPrepare> formsToPrepare;
+    int nextForm = 0;
 
     GLuint ProceduralTexture(TextureKind kind, int divisor) {
         // A kind from bad data shows plain, as no texture does.
@@ -441,24 +457,34 @@ void Renderer::Draw(const RenderFrame& frame, glm::ivec2 screen) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, screen.x, screen.y);
     }
-    if (frame.prepareForms) s.ForgetAtlases();
-    // Into the target the world is drawn to, before the clear wipes what it leaves.
-    if (frame.prepareForms && frame.camera.enabled) {
-        PrepareForms(frame);
+    if (frame.prepareForms) {
+        s.ForgetAtlases();
+        s.formsToPrepare.clear(), s.nextForm = 0;
+        if (frame.camera.enabled) ListFormsToPrepare(frame);
+    }
+    // Into the target the world is drawn to, before the clear wipes what it leaves: a few forms a frame
+    // while the world is covered, all that are left before a frame shows it.
+    const int left = int(s.formsToPrepare.size()) - s.nextForm;
+    if (left > 0 && frame.camera.enabled) {
+        const int first = s.nextForm;
+        const int last =
+            first + (WorldCovered(frame.ui, screen) ? std::min(left, kFormsPerCoveredFrame) : left);
+        PrepareForms(frame, first, last);
         if (frame.renderScaleVaries) {
             // The driver finishes each form for a kind of target: the other one is made ready too (a
             // small scaled target, stretched once, stands for any), and the one in use bound again.
             if (scaled) {
                 glBindFramebuffer(GL_FRAMEBUFFER, 0);
                 glViewport(0, 0, screen.x, screen.y);
-                PrepareForms(frame);
+                PrepareForms(frame, first, last);
                 s.sceneTarget.BeginDrawing(scene);
             } else {
                 s.sceneTarget.BeginDrawing(glm::min(screen, glm::ivec2(64)));
-                PrepareForms(frame);
+                PrepareForms(frame, first, last);
                 s.sceneTarget.Present(screen);
             }
         }
+        s.nextForm = last;
     }
     glClearColor(frame.clearColour.r, frame.clearColour.g, frame.clearColour.b, 1);
     glDepthMask(GL_TRUE);
@@ -473,17 +499,28 @@ void Renderer::Draw(const RenderFrame& frame, glm::ivec2 screen) {
 }
 
 // Which lights reach a shape, and so the form it is drawn with, changes as the camera moves: every
-// number of lights this world can give, with and without its shadow, is built and drawn once with a
-// plain and a patterned texture, so that the driver has finished each form for this target and these
-// textures before play starts.
-void Renderer::PrepareForms(const RenderFrame& frame) {
+// number of lights that can reach one shape of this world, with and without its shadow, is listed, so
+// that the driver has finished each form before play starts.
+void Renderer::ListFormsToPrepare(const RenderFrame& frame) {
     State& s = *state;
-    const FogMode fogMode = DrawnFogMode(frame.fog);
-    const int lights = std::min(int(frame.lights.size()), kMaxLights);
+    s.shapeBoxes.clear();
+    for (const MeshDraw* draw : s.stillDraws) s.shapeBoxes.push_back(s.BoundsOf(*draw));
+    for (int index : s.movingDraws) s.shapeBoxes.push_back(s.BoundsOf(frame.meshes[index]));
+    for (const StillPiece& piece : s.stillPieces) s.shapeBoxes.push_back(piece.bounds);
+    const int lights = MostLightsOnOneDrawable(frame.lights, s.shapeBoxes);
     const bool shadowed = frame.shadows != ShadowQuality::Off &&
                           std::any_of(frame.lights.begin(), frame.lights.end(), [](const RenderLight& l) {
                               return l.castsShadows && l.type != LightType::Point;
                           });
+    for (int count = 0; count <= lights; ++count) s.formsToPrepare.push_back({false, count});
+    for (int count = 1; shadowed && count <= lights; ++count) s.formsToPrepare.push_back({true, count});
+}
+
+// Each listed form from `first` to before `last` is built and drawn once with a plain and a patterned
+// texture, so that the driver has finished it for this target and these textures.
+void Renderer::PrepareForms(const RenderFrame& frame, int first, int last) {
+    State& s = *state;
+    const FogMode fogMode = DrawnFogMode(frame.fog);
     GLuint textures[2] = {s.white, 0};
     for (const MeshDraw& draw : frame.meshes)
         if (draw.material.texture.kind > TextureKind::None) {
@@ -494,17 +531,15 @@ void Renderer::PrepareForms(const RenderFrame& frame) {
     const GpuMesh& mesh = *s.meshes[0];  // any shape will do: the clear that follows wipes it
     mesh.Bind();
     const int shadowForm = frame.shadows == ShadowQuality::High ? kFourTaps : kOneTap;
-    for (int form : {int(kUnshadowed), shadowForm}) {
-        if (form != kUnshadowed && !shadowed) break;
-        for (int count = form == kUnshadowed ? 0 : 1; count <= lights; ++count) {
-            LitProgram& lit = s.Lit(fogMode, form, count);
-            if (!lit.program) continue;
-            s.UseLit(frame, lit);
-            for (GLuint texture : textures) {
-                if (!texture) continue;
-                glBindTexture(GL_TEXTURE_2D, texture);
-                mesh.Draw();
-            }
+    for (int i = first; i < last; ++i) {
+        const FormToPrepare& form = s.formsToPrepare[i];
+        LitProgram& lit = s.Lit(fogMode, form.shadowed ? shadowForm : kUnshadowed, form.lights);
+        if (!lit.program) continue;
+        s.UseLit(frame, lit);
+        for (GLuint texture : textures) {
+            if (!texture) continue;
+            glBindTexture(GL_TEXTURE_2D, texture);
+            mesh.Draw();
         }
     }
     s.flat->Use();

@@ -39,7 +39,10 @@ class Renderer : public RenderBackend {
     // Sorts the frame's shapes into still and moving ones, and joins the still ones again when they changed.
     void GatherShapes(const RenderFrame& frame);
     void DrawShadowMap(const RenderFrame& frame);
-    void PrepareForms(const RenderFrame& frame);
+    // The forms the scene can need, listed as it is entered; a few are made ready each frame while the
+    // world is covered, and the rest before it shows.
+    void ListFormsToPrepare(const RenderFrame& frame);
+    void PrepareForms(const RenderFrame& frame, int first, int last);
     void DrawMeshes(const RenderFrame& frame);
     void DrawParticles(const RenderFrame& frame);
     void DrawInterface(const RenderFrame& frame);

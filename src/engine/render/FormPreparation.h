@@ -1,0 +1,25 @@
+#pragma once
+#include <glm/vec2.hpp>
+#include <vector>
+
+#include "engine/render/Bounds.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/StillGeometry.h"
+
+namespace engine {
+
+// What readying the lit program's forms behind a scene's fade needs to know of a frame.
+
+// The most lights that can reach one drawable of the frame's world at once, wherever the camera turns,
+// at most RenderFrame::kMaxLights. `boxes` are the world boxes of its shapes: each is joined to the
+// still geometry in time, cut along its cells, and one no larger than a cell may also be drawn whole
+// while it moves. Each piece is reached by the fixed lights whose range and cone reach it, and by
+// every light that may move.
+int MostLightsOnOneDrawable(const std::vector<RenderLight>& lights, const std::vector<Bounds>& boxes,
+                            float cellSize = kStillCellSize);
+
+// Whether the interface hides the world: a rectangle over the whole screen, at least half opaque (the
+// black of a fade before it has half cleared).
+bool WorldCovered(const std::vector<RenderUILayer>& ui, glm::ivec2 screen);
+
+}  // namespace engine
