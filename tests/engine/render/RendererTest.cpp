@@ -259,6 +259,67 @@ TEST_F(RendererTest, ShapesAndTexturesFromBadDataAreSkippedOrPlain) {
     EXPECT_EQ(image.Pixel(10, 10)[1], 255);
 }
 
+// Lights without a cone are spared its cost: a spot must still light its own disc and nothing outside
+// it, wherever it comes in the frame's list and whatever shares the surface with it.
+TEST_F(RendererTest, EachSpotLightsItsConeAloneAmongOtherLights) {
+    RenderFrame frame;
+    frame.camera.view = LookAt({0, 9, 0.01f}, {0, 0, 0});
+    frame.ambientColour = glm::vec3(0.02f);
+    frame.meshes.push_back(Mesh(MeshShape::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f}, glm::vec3(2)));
+    RenderLight bulb;  // brighter than the spots, so chosen before them
+    bulb.position = {0, 3, 3};
+    bulb.intensity = 1.2f;
+    bulb.range = 12;
+    RenderLight sun;
+    sun.type = LightType::Directional;
+    sun.direction = {0.2f, -1, 0.1f};
+    sun.intensity = 0.2f;
+    sun.castsShadows = true;
+    auto spotAt = [](glm::vec3 target) {
+        RenderLight spot;
+        spot.type = LightType::Spot;
+        spot.position = target + glm::vec3(0, 4, 0);
+        spot.direction = {0, -1, 0};
+        spot.spotAngle = 20;
+        spot.range = 8;
+        return spot;
+    };
+    const glm::vec3 left{-2.5f, 0, -1}, right{2.5f, 0, -1}, between{0, 0, -1};
+    const RenderLight spotLeft = spotAt(left), spotRight = spotAt(right);
+    struct Case {
+        const char* name;
+        std::vector<RenderLight> others;
+        ShadowQuality shadows;
+    } cases[] = {
+        {"with a brighter bulb", {bulb}, ShadowQuality::Off},
+        {"with a shadowing sun first", {sun}, ShadowQuality::Low},
+        {"with both", {bulb, sun}, ShadowQuality::Low},
+    };
+    glm::vec2 screen{kWidth, kHeight};
+    for (const Case& c : cases) {
+        frame.shadows = c.shadows;
+        frame.lights = c.others;
+        Image without = Draw(frame);
+        for (int spots : {1, 2}) {
+            SCOPED_TRACE(std::string(c.name) + ", spots " + std::to_string(spots));
+            frame.lights = c.others;
+            frame.lights.insert(frame.lights.begin(), spotLeft);
+            if (spots == 2) frame.lights.push_back(spotRight);
+            Image with = Draw(frame);
+            EXPECT_GT(Luma(with, WorldToScreen(frame.camera, screen, left)),
+                      Luma(without, WorldToScreen(frame.camera, screen, left)) + 20);
+            EXPECT_NEAR(Luma(with, WorldToScreen(frame.camera, screen, between)),
+                        Luma(without, WorldToScreen(frame.camera, screen, between)), 1);
+            float rightGain = Luma(with, WorldToScreen(frame.camera, screen, right)) -
+                              Luma(without, WorldToScreen(frame.camera, screen, right));
+            if (spots == 2)
+                EXPECT_GT(rightGain, 10);
+            else
+                EXPECT_NEAR(rightGain, 0, 1);
+        }
+    }
+}
+
 TEST_F(RendererTest, ShadowsDarkenGroundTheLightCannotReachAndNothingElse) {
     RenderFrame frame;
     frame.camera.view = LookAt({0, 6, 4}, {0.5f, 0, 0});
@@ -454,7 +515,7 @@ TEST_F(RendererTest, AFrameThatPreparesTheFormsLeavesNoneToBuildWhereverTheCamer
     frame.prepareForms = true;
     draw(frame);
     const int prepared = fresh->LitFormsBuilt();
-    EXPECT_EQ(prepared, 3 + 2) << "no, one or both lights; one or both with the torch's shadow";
+    EXPECT_EQ(prepared, 2 + 2) << "no light or the bulb; the torch with its shadow, alone or with the bulb";
 
     frame.prepareForms = false;
     for (glm::vec3 eye : {glm::vec3(4, 1, 0), glm::vec3(-4, 3, -2), glm::vec3(0, 8, 0.1f)}) {

@@ -90,11 +90,12 @@ struct LitProgram {
 
     bool tried = false;  // built, or failed to build (said once)
 
-    bool Build(int lights, int shadowTaps, FogMode fogMode, bool desktop) {
+    bool Build(int lights, int shadowTaps, int coneLights, FogMode fogMode, bool desktop) {
         using namespace shaders;
         tried = true;
         std::string defines = "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define SHADOW_TAPS " +
-                              std::to_string(shadowTaps) + "\n#define FOG_MODE " +
+                              std::to_string(shadowTaps) + "\n#define CONE_LIGHTS " +
+                              std::to_string(coneLights) + "\n#define FOG_MODE " +
                               std::to_string(int(fogMode)) + "\n";
         program = ShaderProgram::Build(
             "lit", kLitVertex, std::string(kLitFragmentHead) + defines + kCommon + kLitFragmentBody, desktop);
@@ -118,15 +119,24 @@ struct LitProgram {
 };
 enum LitForm { kUnshadowed, kOneTap, kFourTaps, kLitForms };
 constexpr int kShadowTaps[kLitForms] = {0, 1, 4};
+// Which of a surface's lights have a cone: none, the first alone (the usual torch), or any of them.
+enum ConeKind { kNoCones, kFirstCone, kAllCones, kConeKinds };
+int ConeLights(int kind, int lights) {
+    return kind == kNoCones ? 0 : kind == kFirstCone ? std::min(1, lights) : lights;
+}
+// The cone kind of lights in their drawing order, `spots` of them with a cone, `spotFirst` if the first does.
+int ConeKindOf(int spots, bool spotFirst) {
+    return spots == 0 ? kNoCones : spots == 1 && spotFirst ? kFirstCone : kAllCones;
+}
 // While the world is covered: on a driver whose shader cache is empty each form takes a tenth of a
 // second or more to make, so that a few a frame keep every frame of the fade short.
 constexpr int kFormsPerCoveredFrame = 2;
 
-// A form to make ready: with or without the shadow (its taps as the quality of the moment asks), and
-// its number of lights.
+// A form to make ready: with or without the shadow (its taps as the quality of the moment asks), its
+// cone kind and its number of lights.
 struct FormToPrepare {
     bool shadowed;
-    int lights;
+    int cones, lights;
 };
 constexpr int kFogModes = int(FogMode::ExponentialSquared) + 1;
 
@@ -151,6 +161,7 @@ void UseOpaqueState(bool mirrored) {
 struct PackedLights {
     std::array<glm::vec4, kMaxLights> positions, colours, cones;
     std::array<float, kMaxLights> edges;
+    std::array<bool, kMaxLights> spot;
 };
 
 // The lights one surface is drawn with, in the order the lit program takes them.
@@ -159,6 +170,7 @@ struct SurfaceLights {
     float edges[kMaxLights];
     int count = 0;
     bool shadowed = false;
+    int coneKind = kNoCones;
 };
 
 // One thing to draw in the camera pass: a piece of the still geometry or a moving shape.
@@ -208,8 +220,10 @@ struct UiBatch {
 }  // namespace
 
 struct Renderer::State {
-    // By fog mode, shadow form and number of lights; made on first use.
-    std::array<std::array<std::array<LitProgram, kMaxLights + 1>, kLitForms>, kFogModes> lit;
+    // By fog mode, shadow form, cone kind and number of lights; made on first use.
+    template <class T, int N>
+    using Array = std::array<T, N>;
+    Array<Array<Array<Array<LitProgram, kMaxLights + 1>, kConeKinds>, kLitForms>, kFogModes> lit;
     bool desktop = false;
     std::unique_ptr<ShaderProgram> depth, flat, particle, ui, uiPlain;
     int depthTransform = -1, flatTransform = -1, flatColour = -1;
@@ -321,9 +335,9 @@ struct Renderer::State {
     void UseLit(const RenderFrame& frame, LitProgram& lit);
     // The lit program in that form, built the first time it is asked for; its program is null when
     // it does not build (said once).
-    LitProgram& Lit(FogMode fogMode, int form, int lights) {
-        LitProgram& lit = this->lit[int(fogMode)][form][lights];
-        if (!lit.tried && !lit.Build(lights, kShadowTaps[form], fogMode, desktop))
+    LitProgram& Lit(FogMode fogMode, int form, int cones, int lights) {
+        LitProgram& lit = this->lit[int(fogMode)][form][cones][lights];
+        if (!lit.tried && !lit.Build(lights, kShadowTaps[form], ConeLights(cones, lights), fogMode, desktop))
             Log::Error("Renderer: a lit program did not build; what needs it is not drawn.");
         return lit;
     }
@@ -371,8 +385,8 @@ std::unique_ptr<Renderer> Renderer::Create(const GraphicsContext& context, const
     if (!s->depth || !s->flat || !s->particle || !s->ui || !s->uiPlain) return nullptr;
     s->desktop = desktop;
     // The simplest lit form shows the sources build, and is let go: a scene makes the forms it uses.
-    if (!s->lit[0][kUnshadowed][0].Build(0, 0, FogMode::Off, desktop)) return nullptr;
-    s->lit[0][kUnshadowed][0] = {};
+    if (!s->lit[0][kUnshadowed][kNoCones][0].Build(0, 0, 0, FogMode::Off, desktop)) return nullptr;
+    s->lit[0][kUnshadowed][kNoCones][0] = {};
 
     s->depthTransform = s->depth->Uniform("uTransform");
     s->flatTransform = s->flat->Uniform("uTransform");
@@ -499,8 +513,9 @@ void Renderer::Draw(const RenderFrame& frame, glm::ivec2 screen) {
 }
 
 // Which lights reach a shape, and so the form it is drawn with, changes as the camera moves: every
-// number of lights that can reach one shape of this world, with and without its shadow, is listed, so
-// that the driver has finished each form before play starts.
+// number of lights that can reach one shape of this world, with and without its shadow, with as many
+// spots among them as it can give, is listed, so that the driver has finished each form before play
+// starts.
 void Renderer::ListFormsToPrepare(const RenderFrame& frame) {
     State& s = *state;
     s.shapeBoxes.clear();
@@ -508,12 +523,37 @@ void Renderer::ListFormsToPrepare(const RenderFrame& frame) {
     for (int index : s.movingDraws) s.shapeBoxes.push_back(s.BoundsOf(frame.meshes[index]));
     for (const StillPiece& piece : s.stillPieces) s.shapeBoxes.push_back(piece.bounds);
     const int lights = MostLightsOnOneDrawable(frame.lights, s.shapeBoxes);
-    const bool shadowed = frame.shadows != ShadowQuality::Off &&
-                          std::any_of(frame.lights.begin(), frame.lights.end(), [](const RenderLight& l) {
-                              return l.castsShadows && l.type != LightType::Point;
-                          });
-    for (int count = 0; count <= lights; ++count) s.formsToPrepare.push_back({false, count});
-    for (int count = 1; shadowed && count <= lights; ++count) s.formsToPrepare.push_back({true, count});
+    int spots = 0, spotCasters = 0, sunCasters = 0;
+    for (const RenderLight& l : frame.lights) {
+        spots += l.type == LightType::Spot;
+        spotCasters += l.castsShadows && l.type == LightType::Spot;
+        sunCasters += l.castsShadows && l.type == LightType::Directional;
+    }
+    const int others = int(frame.lights.size()) - spots;
+    const bool spotShadow = frame.shadows != ShadowQuality::Off && spotCasters > 0;
+    const bool sunShadow = frame.shadows != ShadowQuality::Off && sunCasters > 0;
+    // The one spot that casts the shadow (the player's torch) is never drawn without it.
+    const int unshadowedSpots = spots - (spotShadow && spotCasters == 1 && !sunShadow);
+    // The cone kinds of `n` lights taken from `spots` and `others`, after the shadow's light when it
+    // leads them (a spot or not): the spots come next, so only how many there are matters.
+    enum Lead { kNoLead, kSunLead, kSpotLead };
+    auto kinds = [](Lead lead, int n, int spots, int others) {
+        unsigned found = 0;
+        for (int s = std::max(0, n - others); s <= std::min(n, spots); ++s)
+            found |= 1u << ConeKindOf(s + (lead == kSpotLead), lead == kNoLead ? s > 0 : lead == kSpotLead);
+        return found;
+    };
+    for (bool shadowed : {false, true}) {
+        if (shadowed && !spotShadow && !sunShadow) break;
+        for (int n = shadowed ? 1 : 0; n <= lights; ++n) {
+            unsigned needed = 0;
+            if (!shadowed) needed = kinds(kNoLead, n, unshadowedSpots, others);
+            if (shadowed && spotShadow) needed |= kinds(kSpotLead, n - 1, spots - 1, others);
+            if (shadowed && sunShadow) needed |= kinds(kSunLead, n - 1, spots, others - 1);
+            for (int cones = 0; cones < kConeKinds; ++cones)
+                if (needed & 1u << cones) s.formsToPrepare.push_back({shadowed, cones, n});
+        }
+    }
 }
 
 // Each listed form from `first` to before `last` is built and drawn once with a plain and a patterned
@@ -533,7 +573,7 @@ void Renderer::PrepareForms(const RenderFrame& frame, int first, int last) {
     const int shadowForm = frame.shadows == ShadowQuality::High ? kFourTaps : kOneTap;
     for (int i = first; i < last; ++i) {
         const FormToPrepare& form = s.formsToPrepare[i];
-        LitProgram& lit = s.Lit(fogMode, form.shadowed ? shadowForm : kUnshadowed, form.lights);
+        LitProgram& lit = s.Lit(fogMode, form.shadowed ? shadowForm : kUnshadowed, form.cones, form.lights);
         if (!lit.program) continue;
         s.UseLit(frame, lit);
         for (GLuint texture : textures) {
@@ -686,7 +726,8 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
     s.PackLights(frame);
     for (auto& fog : s.lit)
         for (auto& form : fog)
-            for (LitProgram& lit : form) lit.frameSet = false;
+            for (auto& cones : form)
+                for (LitProgram& lit : cones) lit.frameSet = false;
     const FogMode fogMode = DrawnFogMode(frame.fog);
     UseOpaqueState(frame.camera.mirrored);
     s.boundMesh = nullptr, s.usedLit = nullptr, s.boundTexture = ~0u;
@@ -715,15 +756,28 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
 void Renderer::State::GatherLights(const RenderFrame& frame, const Bounds& box, SurfaceLights& out) const {
     const State& s = *this;
     out.count = 0, out.shadowed = false;
+    int spots = 0;
+    bool spotFirst = false;
     auto take = [&](int i) {
+        if (out.count == 0) spotFirst = s.packed.spot[i];
         out.positions[out.count] = s.packed.positions[i], out.colours[out.count] = s.packed.colours[i];
         out.cones[out.count] = s.packed.cones[i], out.edges[out.count] = s.packed.edges[i];
+        spots += s.packed.spot[i];
         ++out.count;
     };
     if (s.shadowSlot >= 0 && LightReaches(frame.lights[s.chosenLights[s.shadowSlot]], box))
         take(s.shadowSlot), out.shadowed = true;
-    for (int i = 0; i < int(s.chosenLights.size()); ++i)
-        if (i != s.shadowSlot && LightReaches(frame.lights[s.chosenLights[i]], box)) take(i);
+    // The other spots next and the lights without a cone last, which the program spares the cone.
+    int rest[kMaxLights], restCount = 0;
+    for (int i = 0; i < int(s.chosenLights.size()); ++i) {
+        if (i == s.shadowSlot || !LightReaches(frame.lights[s.chosenLights[i]], box)) continue;
+        if (s.packed.spot[i])
+            take(i);
+        else
+            rest[restCount++] = i;
+    }
+    for (int r = 0; r < restCount; ++r) take(rest[r]);
+    out.coneKind = ConeKindOf(spots, spotFirst);
 }
 
 void Renderer::State::DrawLit(const RenderFrame& frame, const Drawable& d, const SurfaceLights& lights,
@@ -733,7 +787,7 @@ void Renderer::State::DrawLit(const RenderFrame& frame, const Drawable& d, const
     const MeshDraw* draw = piece ? nullptr : &frame.meshes[d.mesh];
     const Material& material = piece ? piece->material : draw->material;
     int form = !lights.shadowed ? kUnshadowed : s.shadowSpread.x > 0 ? kFourTaps : kOneTap;
-    LitProgram& lit = s.Lit(fogMode, form, lights.count);
+    LitProgram& lit = s.Lit(fogMode, form, lights.coneKind, lights.count);
     if (!lit.program) return;
     if (&lit != s.usedLit) {
         s.UseLit(frame, lit);
@@ -779,6 +833,7 @@ void Renderer::State::PackLights(const RenderFrame& frame) {
             s.packed.positions[i] = glm::vec4(light.position, 1);
             s.packed.colours[i] = glm::vec4(colour, 1 / (range * range));
         }
+        s.packed.spot[i] = light.type == LightType::Spot;
         if (light.type == LightType::Spot) {
             // The cone's light softens over its outer quarter: from the cosine at its edge to the
             // cosine a quarter of the way in, as a scale and an offset of the cosine.
@@ -950,7 +1005,8 @@ int Renderer::LitFormsBuilt() const {
     int built = 0;
     for (const auto& fog : state->lit)
         for (const auto& form : fog)
-            for (const LitProgram& lit : form) built += lit.program != nullptr;
+            for (const auto& cones : form)
+                for (const LitProgram& lit : cones) built += lit.program != nullptr;
     return built;
 }
 

@@ -86,9 +86,10 @@ uniform vec4 uLightColour[kMaxLights];
 uniform vec4 uLightCone[kMaxLights];
 uniform float uLightConeEdge[kMaxLights];
 // Built for each number of lights that reach a surface (LIGHT_COUNT, 0 to kMaxLights: a loop of known
-// length, unrolled, reads its uniforms directly) and with SHADOW_TAPS 0 (no shadow reaches the
-// surface), 1 (one sample) or 4 (four samples, softer) for the first light: a software rasteriser pays
-// for every path of a branch, taken or not.
+// length, unrolled, reads its uniforms directly), with SHADOW_TAPS 0 (no shadow reaches the surface),
+// 1 (one sample) or 4 (four samples, softer) for the first light, and with CONE_LIGHTS, how many of
+// the first lights pay for a cone (spots come first, so lights without one skip it): a software
+// rasteriser pays for every path of a branch, taken or not, so each form pays only for its own.
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowSpread;                // the offset of four samples
 
@@ -112,6 +113,7 @@ void main() {
     vec3 toCamera = uCameraPosition - vWorld;
     float distance = length(toCamera);
     toCamera /= max(distance, 1e-4);
+    float facingCamera = dot(normal, toCamera);
     vec3 albedo = uBaseColour * ToLinear(texture(uAlbedo, vUv).rgb);
 #if SHADOW_TAPS > 0
     float lit = Lit();
@@ -124,20 +126,24 @@ void main() {
         float squared = dot(offset, offset);
         vec3 toLight = offset * inversesqrt(max(squared, 1e-8));
         float fade = clamp(1.0 - squared * uLightColour[i].w, 0.0, 1.0);
-        float cone = clamp(dot(-toLight, uLightCone[i].xyz) * uLightCone[i].w + uLightConeEdge[i], 0.0, 1.0);
-        float reach = fade * fade * cone * cone * (3.0 - 2.0 * cone);
+        float reach = fade * fade;
+        if (i < CONE_LIGHTS) {
+            float cone = clamp(dot(-toLight, uLightCone[i].xyz) * uLightCone[i].w + uLightConeEdge[i], 0.0, 1.0);
+            reach *= cone * cone * (3.0 - 2.0 * cone);
+        }
 #if SHADOW_TAPS > 0
         if (i == 0) reach *= lit;
 #endif
-        vec3 light = uLightColour[i].rgb * reach;
-        diffuse += light * max(dot(normal, toLight), 0.0);
-        float shine = max(dot(normal, normalize(toLight + toCamera)), 0.0);
+        float facing = dot(normal, toLight);
+        // The cosine to the half-way vector without making it: |toLight + toCamera|² = 2 + 2 toLight·toCamera.
+        float shine = max((facing + facingCamera) * inversesqrt(max(2.0 + 2.0 * dot(toLight, toCamera), 1e-8)), 0.0);
         shine *= shine;
         shine *= shine;
         shine *= shine;
         shine *= shine;
         shine *= shine;  // to the 32nd
-        highlight += light * shine * step(0.0, dot(normal, toLight));
+        diffuse += uLightColour[i].rgb * (reach * max(facing, 0.0));
+        highlight += uLightColour[i].rgb * (reach * shine * step(0.0, facing));
     }
     vec3 colour = albedo * diffuse + highlight * uSpecular + uEmission;
     colour = mix(colour, uFogColour, FogAmount(distance));
