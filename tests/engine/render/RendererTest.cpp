@@ -101,9 +101,13 @@ class RendererTest : public OffscreenTest {
   protected:
     // The picture drawn, also kept as a PNG when named, for a person to look at.
     Image Draw(const RenderFrame& frame, const char* keepAs = nullptr) {
-        renderer->Draw(frame, window->DrawableSize());
+        return DrawBy(*renderer, frame, keepAs);
+    }
+    // The same by a renderer of the test's own, which has built nothing before.
+    Image DrawBy(Renderer& by, const RenderFrame& frame, const char* keepAs = nullptr) {
+        by.Draw(frame, window->DrawableSize());
         Image image;
-        EXPECT_TRUE(renderer->CaptureFrame(image));
+        EXPECT_TRUE(by.CaptureFrame(image));
         if (keepAs) {
             EXPECT_TRUE(WritePng(image, (ScreenshotFolder() / keepAs).string()));
         }
@@ -503,13 +507,7 @@ TEST_F(RendererTest, AFrameThatPreparesTheFormsLeavesNoneToBuildWhereverTheCamer
     std::unique_ptr<Renderer> fresh = Renderer::Create(*window);
     ASSERT_TRUE(fresh);
     EXPECT_EQ(fresh->LitFormsBuilt(), 0);
-    auto draw = [&](const RenderFrame& frame) {
-        fresh->Draw(frame, window->DrawableSize());
-        Image image;
-        EXPECT_TRUE(fresh->CaptureFrame(image));
-        window->Swap();
-        return image;
-    };
+    auto draw = [&](const RenderFrame& frame) { return DrawBy(*fresh, frame); };
     RenderFrame frame = RoomScene(false);  // a bulb and a torch that casts shadows, one tap at this quality
     frame.camera.view = LookAt({0, 2.2f, 5.5f}, {0, 40, 5.5f});  // at the ceiling: nothing in view
     frame.prepareForms = true;
@@ -570,13 +568,7 @@ RenderFrame LampsApart(bool lookingAway) {
 TEST_F(RendererTest, ManyLampsFewOfWhichReachOneShapePrepareOnlyTheirFormsAndMoreAreBuiltWhenAsked) {
     std::unique_ptr<Renderer> fresh = Renderer::Create(*window);
     ASSERT_TRUE(fresh);
-    auto draw = [&](const RenderFrame& frame) {
-        fresh->Draw(frame, window->DrawableSize());
-        Image image;
-        EXPECT_TRUE(fresh->CaptureFrame(image));
-        window->Swap();
-        return image;
-    };
+    auto draw = [&](const RenderFrame& frame) { return DrawBy(*fresh, frame); };
     RenderFrame frame = LampsApart(true);
     frame.prepareForms = true;
     draw(frame);
