@@ -8,7 +8,6 @@
 namespace engine {
 
 namespace {
-constexpr float kCoveringOpacity = 0.5f;
 // A box across more cells than this, or this far out (bad data), is counted whole rather than cut.
 constexpr int kMostCellsAcross = 256;
 constexpr float kFarthestCell = 1e6f;
@@ -55,17 +54,28 @@ int MostLightsOnOneDrawable(const std::vector<RenderLight>& lights, const std::v
     return std::min(most, RenderFrame::kMaxLights);
 }
 
-bool WorldCovered(const std::vector<RenderUILayer>& ui, glm::ivec2 screen) {
+float WorldCover(const std::vector<RenderUILayer>& ui, glm::ivec2 screen) {
+    float cover = 0;
     for (const RenderUILayer& layer : ui)
         for (const UIElement& e : layer.elements) {
-            if (e.kind != UIElementKind::Rectangle ||
-                e.colour.a * std::clamp(e.alpha, 0.0f, 1.0f) < kCoveringOpacity)
-                continue;
             const PixelRect& r = e.rect;
-            if (r.x <= 0 && r.y <= 0 && r.x + r.width >= float(screen.x) && r.y + r.height >= float(screen.y))
-                return true;
+            if (e.kind == UIElementKind::Rectangle && r.x <= 0 && r.y <= 0 &&
+                r.x + r.width >= float(screen.x) && r.y + r.height >= float(screen.y))
+                cover = std::max(cover, std::clamp(e.colour.a, 0.0f, 1.0f) * std::clamp(e.alpha, 0.0f, 1.0f));
         }
-    return false;
+    return cover;
+}
+
+int FormsToPrepareNow(int left, float cover, float lastCover, int fewest) {
+    if (!(cover >= kCoveringOpacity)) return left;
+    int now = fewest;
+    const float pace = lastCover - cover;
+    if (lastCover >= 0 && pace > 0) {
+        // This frame and those still covered after it.
+        const float frames = 1 + std::floor((cover - kCoveringOpacity) / pace);
+        now = std::max(now, int(std::ceil(float(left) / std::min(frames, float(left)))));
+    }
+    return std::min(now, left);
 }
 
 }  // namespace engine

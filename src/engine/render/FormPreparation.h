@@ -18,8 +18,17 @@ namespace engine {
 int MostLightsOnOneDrawable(const std::vector<RenderLight>& lights, const std::vector<Bounds>& boxes,
                             float cellSize = kStillCellSize);
 
-// Whether the interface hides the world: a rectangle over the whole screen, at least half opaque (the
-// black of a fade before it has half cleared).
-bool WorldCovered(const std::vector<RenderUILayer>& ui, glm::ivec2 screen);
+// How much of the world the interface hides: the opacity of the most opaque rectangle over the whole
+// screen, 0 when none covers it.
+float WorldCover(const std::vector<RenderUILayer>& ui, glm::ivec2 screen);
+
+// The world is covered while its cover is at least this opaque: the black of a fade before it has half
+// cleared.
+inline constexpr float kCoveringOpacity = 0.5f;
+
+// How many of the `left` forms to make ready on a frame whose cover is `cover`, `lastCover` on the
+// frame before (negative when there was none): all of them once the world shows; while it is covered
+// at least `fewest`, and enough to spread them over the frames the cover lasts at the pace it clears.
+int FormsToPrepareNow(int left, float cover, float lastCover, int fewest);
 
 }  // namespace engine

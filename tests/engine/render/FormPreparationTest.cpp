@@ -69,22 +69,21 @@ TEST(FormPreparation, AShapeIsCountedAsTheLightsReachingItsPiecesAndEveryLightTh
     for (const Case& c : cases) EXPECT_EQ(MostLightsOnOneDrawable(c.lights, c.boxes), c.most) << c.what;
 }
 
-TEST(FormPreparation, TheWorldIsCoveredByARectangleOverTheWholeScreenAtLeastHalfOpaque) {
+TEST(FormPreparation, TheWorldIsCoveredByTheMostOpaqueRectangleOverTheWholeScreen) {
     struct Case {
         const char* what;
         PixelRect rect;
         float opacity, groupAlpha;
         UIElementKind kind;
-        bool covered;
+        float cover;
     };
     const glm::ivec2 screen{1280, 720};
     const std::vector<Case> cases = {
-        {"the black of a fade", {0, 0, 1280, 720}, 1, 1, UIElementKind::Rectangle, true},
-        {"larger than the screen", {-10, -10, 1300, 740}, 0.6f, 1, UIElementKind::Rectangle, true},
-        {"more than half cleared", {0, 0, 1280, 720}, 0.45f, 1, UIElementKind::Rectangle, false},
-        {"its group fading", {0, 0, 1280, 720}, 1, 0.3f, UIElementKind::Rectangle, false},
-        {"a panel", {0, 0, 1280, 600}, 1, 1, UIElementKind::Rectangle, false},
-        {"a text", {0, 0, 1280, 720}, 1, 1, UIElementKind::Text, false},
+        {"the black of a fade", {0, 0, 1280, 720}, 1, 1, UIElementKind::Rectangle, 1},
+        {"larger than the screen", {-10, -10, 1300, 740}, 0.6f, 1, UIElementKind::Rectangle, 0.6f},
+        {"its group fading", {0, 0, 1280, 720}, 1, 0.3f, UIElementKind::Rectangle, 0.3f},
+        {"a panel", {0, 0, 1280, 600}, 1, 1, UIElementKind::Rectangle, 0},
+        {"a text", {0, 0, 1280, 720}, 1, 1, UIElementKind::Text, 0},
     };
     for (const Case& c : cases) {
         RenderUILayer hud, fade;
@@ -94,7 +93,30 @@ TEST(FormPreparation, TheWorldIsCoveredByARectangleOverTheWholeScreenAtLeastHalf
         cover.rect = c.rect;
         cover.colour = {0, 0, 0, c.opacity};
         cover.alpha = c.groupAlpha;
-        EXPECT_EQ(WorldCovered({hud, fade}, screen), c.covered) << c.what;
+        EXPECT_FLOAT_EQ(WorldCover({hud, fade}, screen), c.cover) << c.what;
     }
-    EXPECT_FALSE(WorldCovered({}, screen));
+    EXPECT_EQ(WorldCover({}, screen), 0);
+}
+
+TEST(FormPreparation, FormsAreSpreadOverTheFramesTheCoverLastsAndTheRestTakenBeforeTheWorldShows) {
+    struct Case {
+        const char* what;
+        int left;
+        float cover, lastCover;
+        int now;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<Case> cases = {
+        {"the world shows", 9, 0.4f, 0.6f, 9},
+        {"a bad cover shows it", 9, nan, 1, 9},
+        {"covered, its pace not known yet", 9, 1, -1, 2},
+        {"a cover that stays", 9, 1, 1, 2},
+        {"a fade out darkening", 9, 0.7f, 0.6f, 2},
+        {"this frame and two more", 9, 0.9f, 1, 3},
+        {"this frame alone", 9, 0.55f, 0.65f, 9},
+        {"slowly: the fewest", 9, 0.9f, 0.91f, 2},
+        {"fewer left than the fewest", 1, 1, -1, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormsToPrepareNow(c.left, c.cover, c.lastCover, 2), c.now) << c.what;
 }

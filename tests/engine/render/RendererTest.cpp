@@ -611,12 +611,13 @@ TEST_F(RendererTest, FormsArePreparedAFewAFrameWhileTheWorldIsCoveredAndAllBefor
         frame.prepareForms = false;
         built.push_back(fresh->LitFormsBuilt());
     };
-    // A fade a frame from black: the world shows once it is half cleared.
+    // A fade clearing a fifth a frame: the world shows once it is half cleared, and after two at the
+    // least the rest are spread over the frames left before it.
     frame.prepareForms = true;
     for (float cover : {1.0f, 0.8f, 0.6f, 0.4f, 0.2f}) draw(cover);
-    EXPECT_EQ(built, (std::vector<int>{2, 4, 6, needed, needed}));
+    EXPECT_EQ(built, (std::vector<int>{2, 5, needed, needed, needed}));
 
-    // A fade long enough for all of them, and a scene entered again without a fade.
+    // A cover that stays, and a scene entered again without one.
     fresh = Renderer::Create(*window);
     ASSERT_TRUE(fresh);
     built.clear();

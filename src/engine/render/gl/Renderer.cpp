@@ -288,6 +288,7 @@ struct Renderer::State {
     // What is left to make ready of the forms the scene can need: from `nextForm` on.
     std::vector<FormToPrepare> formsToPrepare;
     int nextForm = 0;
+    float lastCover = -1;  // how opaque the interface's cover over the world was the frame before
 
     GLuint ProceduralTexture(TextureKind kind, int divisor) {
         // A kind from bad data shows plain, as no texture does.
@@ -473,16 +474,16 @@ void Renderer::Draw(const RenderFrame& frame, glm::ivec2 screen) {
     }
     if (frame.prepareForms) {
         s.ForgetAtlases();
-        s.formsToPrepare.clear(), s.nextForm = 0;
+        s.formsToPrepare.clear(), s.nextForm = 0, s.lastCover = -1;
         if (frame.camera.enabled) ListFormsToPrepare(frame);
     }
     // Into the target the world is drawn to, before the clear wipes what it leaves: a few forms a frame
     // while the world is covered, all that are left before a frame shows it.
     const int left = int(s.formsToPrepare.size()) - s.nextForm;
     if (left > 0 && frame.camera.enabled) {
+        const float cover = WorldCover(frame.ui, screen);
         const int first = s.nextForm;
-        const int last =
-            first + (WorldCovered(frame.ui, screen) ? std::min(left, kFormsPerCoveredFrame) : left);
+        const int last = first + FormsToPrepareNow(left, cover, s.lastCover, kFormsPerCoveredFrame);
         PrepareForms(frame, first, last);
         if (frame.renderScaleVaries) {
             // The driver finishes each form for a kind of target: the other one is made ready too (a
@@ -498,7 +499,7 @@ void Renderer::Draw(const RenderFrame& frame, glm::ivec2 screen) {
                 s.sceneTarget.Present(screen);
             }
         }
-        s.nextForm = last;
+        s.nextForm = last, s.lastCover = cover;
     }
     glClearColor(frame.clearColour.r, frame.clearColour.g, frame.clearColour.b, 1);
     glDepthMask(GL_TRUE);
