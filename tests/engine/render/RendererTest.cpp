@@ -603,6 +603,8 @@ TEST_F(RendererTest, FormsArePreparedAFewAFrameWhileTheWorldIsCoveredAndAllBefor
     frame.ui.push_back(fade);
     const int needed = 7;  // none to six lights
 
+    // Counted in forms alone: none is made past the few a frame must, however fast they come.
+    fresh->SetPreparationBudget({});
     std::vector<int> built;
     auto draw = [&](float cover) {
         frame.ui[0].elements[0].alpha = cover;
@@ -620,6 +622,7 @@ TEST_F(RendererTest, FormsArePreparedAFewAFrameWhileTheWorldIsCoveredAndAllBefor
     // A cover that stays, and a scene entered again without one.
     fresh = Renderer::Create(*window);
     ASSERT_TRUE(fresh);
+    fresh->SetPreparationBudget({});
     built.clear();
     frame.prepareForms = true;
     for (int i = 0; i < 6; ++i) draw(1);

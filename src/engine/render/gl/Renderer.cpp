@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
@@ -131,6 +132,7 @@ int ConeKindOf(int spots, bool spotFirst) {
 // While the world is covered: on a driver whose shader cache is empty each form takes a tenth of a
 // second or more to make, so that a few a frame keep every frame of the fade short.
 constexpr int kFormsPerCoveredFrame = 2;
+constexpr std::chrono::steady_clock::duration kPreparationBudget = std::chrono::milliseconds(40);
 
 // A form to make ready: with or without the shadow (its taps as the quality of the moment asks), its
 // cone kind and its number of lights.
@@ -289,6 +291,7 @@ struct Renderer::State {
     std::vector<FormToPrepare> formsToPrepare;
     int nextForm = 0;
     float lastCover = -1;  // how opaque the interface's cover over the world was the frame before
+    std::chrono::steady_clock::duration preparationBudget = kPreparationBudget;
 
     GLuint ProceduralTexture(TextureKind kind, int divisor) {
         // A kind from bad data shows plain, as no texture does.
@@ -478,26 +481,18 @@ void Renderer::Draw(const RenderFrame& frame, glm::ivec2 screen) {
         if (frame.camera.enabled) ListFormsToPrepare(frame);
     }
     // Into the target the world is drawn to, before the clear wipes what it leaves: a few forms a frame
-    // while the world is covered, all that are left before a frame shows it.
+    // while the world is covered, and more while the frame has time to spare (a driver whose cache
+    // holds them makes them all at once), all that are left before a frame shows it.
     const int left = int(s.formsToPrepare.size()) - s.nextForm;
     if (left > 0 && frame.camera.enabled) {
+        const auto started = std::chrono::steady_clock::now();
         const float cover = WorldCover(frame.ui, screen);
-        const int first = s.nextForm;
-        const int last = first + FormsToPrepareNow(left, cover, s.lastCover, kFormsPerCoveredFrame);
-        PrepareForms(frame, first, last);
-        if (frame.renderScaleVaries) {
-            // The driver finishes each form for a kind of target: the other one is made ready too (a
-            // small scaled target, stretched once, stands for any), and the one in use bound again.
-            if (scaled) {
-                glBindFramebuffer(GL_FRAMEBUFFER, 0);
-                glViewport(0, 0, screen.x, screen.y);
-                PrepareForms(frame, first, last);
-                s.sceneTarget.BeginDrawing(scene);
-            } else {
-                s.sceneTarget.BeginDrawing(glm::min(screen, glm::ivec2(64)));
-                PrepareForms(frame, first, last);
-                s.sceneTarget.Present(screen);
-            }
+        int last = s.nextForm + FormsToPrepareNow(left, cover, s.lastCover, kFormsPerCoveredFrame);
+        PrepareForms(frame, scene, s.nextForm, last);
+        while (last < int(s.formsToPrepare.size()) &&
+               std::chrono::steady_clock::now() - started < s.preparationBudget) {
+            PrepareForms(frame, scene, last, last + 1);
+            ++last;
         }
         s.nextForm = last, s.lastCover = cover;
     }
@@ -558,7 +553,26 @@ void Renderer::ListFormsToPrepare(const RenderFrame& frame) {
 }
 
 // Each listed form from `first` to before `last` is built and drawn once with a plain and a patterned
-// texture, so that the driver has finished it for this target and these textures.
+// texture, so that the driver has finished it for this target and these textures; with the automatic
+// scale for the other target too.
+void Renderer::PrepareForms(const RenderFrame& frame, glm::ivec2 scene, int first, int last) {
+    State& s = *state;
+    PrepareForms(frame, first, last);
+    if (!frame.renderScaleVaries) return;
+    // The driver finishes each form for a kind of target: the other one is made ready too (a small
+    // scaled target, stretched once, stands for any), and the one in use bound again.
+    if (scene != s.screen) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, s.screen.x, s.screen.y);
+        PrepareForms(frame, first, last);
+        s.sceneTarget.BeginDrawing(scene);
+    } else {
+        s.sceneTarget.BeginDrawing(glm::min(s.screen, glm::ivec2(64)));
+        PrepareForms(frame, first, last);
+        s.sceneTarget.Present(s.screen);
+    }
+}
+
 void Renderer::PrepareForms(const RenderFrame& frame, int first, int last) {
     State& s = *state;
     const FogMode fogMode = DrawnFogMode(frame.fog);
@@ -1000,6 +1014,10 @@ bool Renderer::CaptureFrame(Image& image) const {
     // What is on screen is opaque, whatever the surface kept in its alpha.
     for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
     return true;
+}
+
+void Renderer::SetPreparationBudget(std::chrono::steady_clock::duration budget) {
+    state->preparationBudget = budget;
 }
 
 int Renderer::LitFormsBuilt() const {
