@@ -408,7 +408,12 @@ std::unique_ptr<Renderer> Renderer::Create(const GraphicsContext& context, const
         for (const MeshVertex& v : data.vertices) s->shapeBounds[shape].Add(v.position);
         s->meshes[shape] = std::make_unique<GpuMesh>(data);
     }
-    s->white = MakeTexture(MakeProceduralTexture(TextureKind::None, 1), false);
+    // Plain surfaces sample white made as the patterns are made (a power of two with its smaller
+    // sizes, wrapped), so that the driver compiles one variant of a form for plain and patterned alike.
+    Image white;
+    white.width = white.height = 2;
+    white.pixels.assign(4 * 4, 255);
+    s->white = MakeTexture(white, true);
 
     const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
     glGenVertexArrays(1, &s->particleArray);
@@ -552,9 +557,9 @@ void Renderer::ListFormsToPrepare(const RenderFrame& frame) {
     }
 }
 
-// Each listed form from `first` to before `last` is built and drawn once with a plain and a patterned
-// texture, so that the driver has finished it for this target and these textures; with the automatic
-// scale for the other target too.
+// Each listed form from `first` to before `last` is built and drawn once, so that the driver has
+// finished it for this target and the world's textures; with the automatic scale for the other
+// target too.
 void Renderer::PrepareForms(const RenderFrame& frame, glm::ivec2 scene, int first, int last) {
     State& s = *state;
     PrepareForms(frame, first, last);
@@ -576,10 +581,11 @@ void Renderer::PrepareForms(const RenderFrame& frame, glm::ivec2 scene, int firs
 void Renderer::PrepareForms(const RenderFrame& frame, int first, int last) {
     State& s = *state;
     const FogMode fogMode = DrawnFogMode(frame.fog);
-    GLuint textures[2] = {s.white, 0};
+    // Plain and patterned surfaces share each form's variant (see the white texture): one serves.
+    GLuint texture = s.white;
     for (const MeshDraw& draw : frame.meshes)
         if (draw.material.texture.kind > TextureKind::None) {
-            textures[1] = s.ProceduralTexture(draw.material.texture.kind, frame.textureDivisor);
+            texture = s.ProceduralTexture(draw.material.texture.kind, frame.textureDivisor);
             break;
         }
     UseOpaqueState(frame.camera.mirrored);
@@ -591,11 +597,8 @@ void Renderer::PrepareForms(const RenderFrame& frame, int first, int last) {
         LitProgram& lit = s.Lit(fogMode, form.shadowed ? shadowForm : kUnshadowed, form.cones, form.lights);
         if (!lit.program) continue;
         s.UseLit(frame, lit);
-        for (GLuint texture : textures) {
-            if (!texture) continue;
-            glBindTexture(GL_TEXTURE_2D, texture);
-            mesh.Draw();
-        }
+        glBindTexture(GL_TEXTURE_2D, texture);
+        mesh.Draw();
     }
     s.flat->Use();
     mesh.Draw();
