@@ -1,5 +1,9 @@
 #include "engine/render/Light.h"
 
+#include "engine/anim/AnimationController.h"
+#include "engine/physics/CharacterBody.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/LiveComponents.h"
 #include "engine/scene/SceneObject.h"
 
@@ -30,11 +34,23 @@ RenderLight Light::ToRenderLight() const {
     light.range = range;
     light.spotAngle = spotAngle;
     light.castsShadows = castsShadows;
+    light.fixed = fixed_;
     return light;
 }
 
+void Light::FindWhetherFixed() {
+    const SceneObject& object = Owner();
+    fixed_ = !object.GetComponentInParent<Camera>() && !object.GetComponentInParent<CharacterBody>() &&
+             !object.GetComponentInParent<RigidBody>() && !object.GetComponentInParent<AnimationController>();
+}
+
 void Light::OnEnabled() {
+    FindWhetherFixed();
     LiveComponents<Light>::Add(*this);
+}
+
+void Light::OnStarted() {
+    FindWhetherFixed();
 }
 
 void Light::OnDisabled() {

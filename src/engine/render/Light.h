@@ -35,8 +35,16 @@ class Light : public Component {
     RenderLight ToRenderLight() const;
 
     void OnEnabled() override;
+    void OnStarted() override;
     void OnDisabled() override;
     static void Describe(Describer<Light>& d);
+
+  private:
+    // Whether its object or a parent carries what moves objects in play (a camera, a body, an
+    // animation): worked out when it is switched on and again as it starts, once its scene is whole.
+    void FindWhetherFixed();
+
+    bool fixed_ = false;
 };
 
 }  // namespace engine

@@ -73,6 +73,9 @@ struct RenderLight {
     float spotAngle = 30;  // spot: full angle of the cone, degrees
     bool enabled = true;
     bool castsShadows = false;  // directional and spot; the most relevant such light gets the map
+    // It stays where it is for the scene: it reaches only what its range and cone reach from here. A
+    // light that may move (a torch carried by the player) may reach anything.
+    bool fixed = false;
 };
 
 enum class FogMode { Off, Linear, Exponential, ExponentialSquared };
@@ -161,8 +164,9 @@ struct RenderFrame {
     // to the scaled target.
     bool renderScaleVaries = false;
     // A scene has just been entered, or the render scale chosen: every program form its world may need,
-    // wherever the camera turns, is made ready now, behind the fade or the settings, rather than on
-    // the frame that first shows it.
+    // wherever the camera turns, is made ready behind the fade or the settings, a few a frame while
+    // the interface covers the world and the rest before the first frame that shows it, rather than
+    // on the frame that first draws with it.
     bool prepareForms = false;
     std::vector<ParticleBatch> particles;
     std::vector<RenderUILayer> ui;

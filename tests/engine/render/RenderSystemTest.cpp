@@ -72,6 +72,7 @@ TEST_F(RenderSystemFixture, TheFrameHoldsWhatIsSwitchedOnInTheRenderersConventio
     lamp->SetEulerAngles({90, 0, 0});  // looking straight down
     lamp->AddComponent<Light>()->lightType = LightType::Spot;
     world.CreateObject("Dark")->AddComponent<Light>()->SetEnabled(false);
+    world.CreateObject("Torch", eye)->AddComponent<Light>();  // carried by the camera
     auto* lighting = world.CreateObject("Lighting")->AddComponent<SceneLighting>();
     lighting->fogMode = FogMode::Linear;
     lighting->fogEnd = 12;
@@ -97,7 +98,9 @@ TEST_F(RenderSystemFixture, TheFrameHoldsWhatIsSwitchedOnInTheRenderersConventio
 
     ASSERT_EQ(frame.meshes.size(), 1u) << "the switched-off renderer and the inactive object are left out";
     EXPECT_EQ(frame.meshes[0].model, box->WorldMatrix());
-    ASSERT_EQ(frame.lights.size(), 1u);
+    ASSERT_EQ(frame.lights.size(), 2u);
+    EXPECT_TRUE(frame.lights[0].fixed);
+    EXPECT_FALSE(frame.lights[1].fixed) << "it goes wherever the camera goes";
     EXPECT_EQ(frame.lights[0].type, LightType::Spot);
     EXPECT_NEAR(glm::distance(frame.lights[0].direction, glm::vec3(0, -1, 0)), 0, 1e-5);
     EXPECT_EQ(frame.lights[0].position, lamp->Position());

@@ -101,9 +101,13 @@ class RendererTest : public OffscreenTest {
   protected:
     // The picture drawn, also kept as a PNG when named, for a person to look at.
     Image Draw(const RenderFrame& frame, const char* keepAs = nullptr) {
-        renderer->Draw(frame, window->DrawableSize());
+        return DrawBy(*renderer, frame, keepAs);
+    }
+    // The same by a renderer of the test's own, which has built nothing before.
+    Image DrawBy(Renderer& by, const RenderFrame& frame, const char* keepAs = nullptr) {
+        by.Draw(frame, window->DrawableSize());
         Image image;
-        EXPECT_TRUE(renderer->CaptureFrame(image));
+        EXPECT_TRUE(by.CaptureFrame(image));
         if (keepAs) {
             EXPECT_TRUE(WritePng(image, (ScreenshotFolder() / keepAs).string()));
         }
@@ -503,13 +507,7 @@ TEST_F(RendererTest, AFrameThatPreparesTheFormsLeavesNoneToBuildWhereverTheCamer
     std::unique_ptr<Renderer> fresh = Renderer::Create(*window);
     ASSERT_TRUE(fresh);
     EXPECT_EQ(fresh->LitFormsBuilt(), 0);
-    auto draw = [&](const RenderFrame& frame) {
-        fresh->Draw(frame, window->DrawableSize());
-        Image image;
-        EXPECT_TRUE(fresh->CaptureFrame(image));
-        window->Swap();
-        return image;
-    };
+    auto draw = [&](const RenderFrame& frame) { return DrawBy(*fresh, frame); };
     RenderFrame frame = RoomScene(false);  // a bulb and a torch that casts shadows, one tap at this quality
     frame.camera.view = LookAt({0, 2.2f, 5.5f}, {0, 40, 5.5f});  // at the ceiling: nothing in view
     frame.prepareForms = true;
@@ -589,4 +587,102 @@ TEST_F(RendererTest, ATorchDrawnOnlyWhereItsConeReachesShowsWhatOneDrawOfEachSur
     const glm::vec3 disc = WorldToScreen(frame.camera, {kWidth, kHeight}, {1.35f, 1.0f, -3.9f});
     const glm::vec3 left = WorldToScreen(frame.camera, {kWidth, kHeight}, {-3.8f, 2.5f, -3.9f});
     EXPECT_GT(Luma(split, disc), Luma(split, left) + 40);
+}
+
+namespace {
+// Six fixed lamps of short reach along a still floor, twelve metres apart: no more than one reaches
+// any piece of it. Seen from above the third one, or looking away at the dark.
+RenderFrame LampsApart(bool lookingAway) {
+    RenderFrame frame;
+    frame.camera.view = lookingAway ? LookAt({26, 3, 3}, {26, 3, 40}) : LookAt({27, 4, 3}, {27, 0, 1.5f});
+    frame.ambientColour = glm::vec3(0);
+    frame.shadows = ShadowQuality::Off;
+    MeshDraw floor = Mesh(MeshShape::Box, {36, -0.1f, 1.5f}, {1, 1, 1}, {72, 0.2f, 3});
+    floor.still = true;
+    frame.meshes.push_back(floor);
+    for (int i = 0; i < 6; ++i) {
+        RenderLight lamp;
+        lamp.position = {3 + 12 * i, 1, 1.5f};
+        lamp.range = 2;
+        lamp.intensity = 2;
+        lamp.fixed = true;
+        lamp.colour = {i % 3 == 0, i % 3 == 1, i % 3 == 2};
+        frame.lights.push_back(lamp);
+    }
+    return frame;
+}
+}  // namespace
+
+TEST_F(RendererTest, ManyLampsFewOfWhichReachOneShapePrepareOnlyTheirFormsAndMoreAreBuiltWhenAsked) {
+    std::unique_ptr<Renderer> fresh = Renderer::Create(*window);
+    ASSERT_TRUE(fresh);
+    auto draw = [&](const RenderFrame& frame) { return DrawBy(*fresh, frame); };
+    RenderFrame frame = LampsApart(true);
+    frame.prepareForms = true;
+    draw(frame);
+    EXPECT_EQ(fresh->LitFormsBuilt(), 2) << "no lamp and one lamp";
+
+    // Two more lamps brought over the third one: its piece of floor needs a form of three lights.
+    frame = LampsApart(false);
+    Image one = draw(frame);
+    EXPECT_EQ(fresh->LitFormsBuilt(), 2);
+    frame.lights[3].position = frame.lights[2].position + glm::vec3(0.5f, 0, 0);
+    frame.lights[4].position = frame.lights[2].position - glm::vec3(0.5f, 0, 0);
+    Image three = draw(frame);
+    EXPECT_EQ(fresh->LitFormsBuilt(), 3);
+    const glm::vec3 under = frame.lights[2].position - glm::vec3(0, 1, 0);
+    glm::vec3 at = WorldToScreen(frame.camera, {kWidth, kHeight}, under);
+    const std::uint8_t* blue = one.Pixel(int(at.x), int(at.y));
+    const std::uint8_t* white = three.Pixel(int(at.x), int(at.y));
+    EXPECT_GT(blue[2], 60);
+    EXPECT_LT(blue[0], 10) << "the third lamp alone is blue";
+    EXPECT_GT(white[0], 60) << "the red and the green lamp light it too";
+    EXPECT_GT(white[1], 60);
+    EXPECT_GT(white[2], 60);
+}
+
+TEST_F(RendererTest, FormsArePreparedAFewAFrameWhileTheWorldIsCoveredAndAllBeforeItShows) {
+    std::unique_ptr<Renderer> fresh = Renderer::Create(*window);
+    ASSERT_TRUE(fresh);
+    RenderFrame frame = LampsApart(true);
+    for (RenderLight& lamp : frame.lights) lamp.position = {27, 1, 1.5f};  // six reach the middle piece
+    RenderUILayer fade;
+    fade.elements.push_back(Rectangle({0, 0, float(kWidth), float(kHeight)}, {0, 0, 0, 1}));
+    frame.ui.push_back(fade);
+    const int needed = 7;  // none to six lights
+
+    // Counted in forms alone: none is made past the few a frame must, however fast they come.
+    fresh->SetPreparationBudget({});
+    std::vector<int> built;
+    auto draw = [&](float cover) {
+        frame.ui[0].elements[0].alpha = cover;
+        fresh->Draw(frame, window->DrawableSize());
+        window->Swap();
+        frame.prepareForms = false;
+        built.push_back(fresh->LitFormsBuilt());
+    };
+    // A fade clearing a fifth a frame: the world shows once it is half cleared, and after two at the
+    // least the rest are spread over the frames left before it.
+    frame.prepareForms = true;
+    for (float cover : {1.0f, 0.8f, 0.6f, 0.4f, 0.2f}) draw(cover);
+    EXPECT_EQ(built, (std::vector<int>{2, 5, needed, needed, needed}));
+
+    // A cover that stays, and a scene entered again without one.
+    fresh = Renderer::Create(*window);
+    ASSERT_TRUE(fresh);
+    fresh->SetPreparationBudget({});
+    built.clear();
+    frame.prepareForms = true;
+    for (int i = 0; i < 6; ++i) draw(1);
+    EXPECT_EQ(built, (std::vector<int>{2, 4, 6, needed, needed, needed}));
+    frame.prepareForms = true;
+    draw(0);
+    EXPECT_EQ(built.back(), needed);
+
+    // Wherever the camera then turns, nothing is left to build.
+    for (glm::vec3 eye : {glm::vec3(27, 3, 1.5f), glm::vec3(3, 3, 1.5f), glm::vec3(60, 5, -4)}) {
+        frame.camera.view = LookAt(eye, {27, 0, 1.5f});
+        draw(0);
+    }
+    EXPECT_EQ(fresh->LitFormsBuilt(), needed);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
@@ -18,6 +19,7 @@
 #include "engine/render/ConeScreenRect.h"
 #include "engine/render/CustomMesh.h"
 #include "engine/render/Font.h"
+#include "engine/render/FormPreparation.h"
 #include "engine/render/LightSelection.h"
 #include "engine/render/ProceduralTexture.h"
 #include "engine/render/Projection.h"
@@ -128,6 +130,17 @@ int ConeLights(int kind, int lights) {
 int ConeKindOf(int spots, bool spotFirst) {
     return spots == 0 ? kNoCones : spots == 1 && spotFirst ? kFirstCone : kAllCones;
 }
+// While the world is covered: on a driver whose shader cache is empty each form takes a tenth of a
+// second or more to make, so that a few a frame keep every frame of the fade short.
+constexpr int kFormsPerCoveredFrame = 2;
+constexpr std::chrono::steady_clock::duration kPreparationBudget = std::chrono::milliseconds(40);
+
+// A form to make ready: with or without the shadow (its taps as the quality of the moment asks), its
+// cone kind and its number of lights.
+struct FormToPrepare {
+    bool shadowed;
+    int cones, lights;
+};
 constexpr int kFogModes = int(FogMode::ExponentialSquared) + 1;
 
 // A fog mode from bad data draws with no fog.
@@ -273,6 +286,13 @@ struct Renderer::State {
     std::vector<GlyphQuad> glyphQuads;
     std::vector<UiVertex> uiVertices;
     std::vector<UiBatch> uiBatches;
+    std::vector<Bounds> shapeBoxes;
+
+    // What is left to make ready of the forms the scene can need: from `nextForm` on.
+    std::vector<FormToPrepare> formsToPrepare;
+    int nextForm = 0;
+    float lastCover = -1;  // how opaque the interface's cover over the world was the frame before
+    std::chrono::steady_clock::duration preparationBudget = kPreparationBudget;
 
     GLuint ProceduralTexture(TextureKind kind, int divisor) {
         // A kind from bad data shows plain, as no texture does.
@@ -390,7 +410,12 @@ std::unique_ptr<Renderer> Renderer::Create(const GraphicsContext& context, const
         for (const MeshVertex& v : data.vertices) s->shapeBounds[shape].Add(v.position);
         s->meshes[shape] = std::make_unique<GpuMesh>(data);
     }
-    s->white = MakeTexture(MakeProceduralTexture(TextureKind::None, 1), false);
+    // Plain surfaces sample white made as the patterns are made (a power of two with its smaller
+    // sizes, wrapped), so that the driver compiles one variant of a form for plain and patterned alike.
+    Image white;
+    white.width = white.height = 2;
+    white.pixels.assign(4 * 4, 255);
+    s->white = MakeTexture(white, true);
 
     const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
     glGenVertexArrays(1, &s->particleArray);
@@ -458,24 +483,26 @@ void Renderer::Draw(const RenderFrame& frame, glm::ivec2 screen) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, screen.x, screen.y);
     }
-    if (frame.prepareForms) s.ForgetAtlases();
-    // Into the target the world is drawn to, before the clear wipes what it leaves.
-    if (frame.prepareForms && frame.camera.enabled) {
-        PrepareForms(frame);
-        if (frame.renderScaleVaries) {
-            // The driver finishes each form for a kind of target: the other one is made ready too (a
-            // small scaled target, stretched once, stands for any), and the one in use bound again.
-            if (scaled) {
-                glBindFramebuffer(GL_FRAMEBUFFER, 0);
-                glViewport(0, 0, screen.x, screen.y);
-                PrepareForms(frame);
-                s.sceneTarget.BeginDrawing(scene);
-            } else {
-                s.sceneTarget.BeginDrawing(glm::min(screen, glm::ivec2(64)));
-                PrepareForms(frame);
-                s.sceneTarget.Present(screen);
-            }
+    if (frame.prepareForms) {
+        s.ForgetAtlases();
+        s.formsToPrepare.clear(), s.nextForm = 0, s.lastCover = -1;
+        if (frame.camera.enabled) ListFormsToPrepare(frame);
+    }
+    // Into the target the world is drawn to, before the clear wipes what it leaves: a few forms a frame
+    // while the world is covered, and more while the frame has time to spare (a driver whose cache
+    // holds them makes them all at once), all that are left before a frame shows it.
+    const int left = int(s.formsToPrepare.size()) - s.nextForm;
+    if (left > 0 && frame.camera.enabled) {
+        const auto started = std::chrono::steady_clock::now();
+        const float cover = WorldCover(frame.ui, screen);
+        int last = s.nextForm + FormsToPrepareNow(left, cover, s.lastCover, kFormsPerCoveredFrame);
+        PrepareForms(frame, scene, s.nextForm, last);
+        while (last < int(s.formsToPrepare.size()) &&
+               std::chrono::steady_clock::now() - started < s.preparationBudget) {
+            PrepareForms(frame, scene, last, last + 1);
+            ++last;
         }
+        s.nextForm = last, s.lastCover = cover;
     }
     glClearColor(frame.clearColour.r, frame.clearColour.g, frame.clearColour.b, 1);
     glDepthMask(GL_TRUE);
@@ -490,13 +517,16 @@ void Renderer::Draw(const RenderFrame& frame, glm::ivec2 screen) {
 }
 
 // Which lights reach a shape, and so the form it is drawn with, changes as the camera moves: every
-// number of lights this world can give, with and without its shadow, with as many spots among them
-// as it can give, is built and drawn once with a plain and a patterned texture, so that the driver
-// has finished each form for this target and these textures before play starts.
-void Renderer::PrepareForms(const RenderFrame& frame) {
+// number of lights that can reach one shape of this world, with and without its shadow, with as many
+// spots among them as it can give, is listed, so that the driver has finished each form before play
+// starts.
+void Renderer::ListFormsToPrepare(const RenderFrame& frame) {
     State& s = *state;
-    const FogMode fogMode = DrawnFogMode(frame.fog);
-    const int lights = std::min(int(frame.lights.size()), kMaxLights);
+    s.shapeBoxes.clear();
+    for (const MeshDraw* draw : s.stillDraws) s.shapeBoxes.push_back(s.BoundsOf(*draw));
+    for (int index : s.movingDraws) s.shapeBoxes.push_back(s.BoundsOf(frame.meshes[index]));
+    for (const StillPiece& piece : s.stillPieces) s.shapeBoxes.push_back(piece.bounds);
+    const int lights = MostLightsOnOneDrawable(frame.lights, s.shapeBoxes);
     int spots = 0, spotCasters = 0, sunCasters = 0;
     for (const RenderLight& l : frame.lights) {
         spots += l.type == LightType::Spot;
@@ -517,35 +547,61 @@ void Renderer::PrepareForms(const RenderFrame& frame) {
             found |= 1u << ConeKindOf(s + (lead == kSpotLead), lead == kNoLead ? s > 0 : lead == kSpotLead);
         return found;
     };
-    GLuint textures[2] = {s.white, 0};
+    for (bool shadowed : {false, true}) {
+        if (shadowed && !spotShadow && !sunShadow) break;
+        for (int n = shadowed ? 1 : 0; n <= lights; ++n) {
+            unsigned needed = 0;
+            if (!shadowed) needed = kinds(kNoLead, n, unshadowedSpots, others);
+            if (shadowed && spotShadow) needed |= kinds(kSpotLead, n - 1, spots - 1, others);
+            if (shadowed && sunShadow) needed |= kinds(kSunLead, n - 1, spots, others - 1);
+            for (int cones = 0; cones < kConeKinds; ++cones)
+                if (needed & 1u << cones) s.formsToPrepare.push_back({shadowed, cones, n});
+        }
+    }
+}
+
+// Each listed form from `first` to before `last` is built and drawn once, so that the driver has
+// finished it for this target and the world's textures; with the automatic scale for the other
+// target too.
+void Renderer::PrepareForms(const RenderFrame& frame, glm::ivec2 scene, int first, int last) {
+    State& s = *state;
+    PrepareForms(frame, first, last);
+    if (!frame.renderScaleVaries) return;
+    // The driver finishes each form for a kind of target: the other one is made ready too (a small
+    // scaled target, stretched once, stands for any), and the one in use bound again.
+    if (scene != s.screen) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, s.screen.x, s.screen.y);
+        PrepareForms(frame, first, last);
+        s.sceneTarget.BeginDrawing(scene);
+    } else {
+        s.sceneTarget.BeginDrawing(glm::min(s.screen, glm::ivec2(64)));
+        PrepareForms(frame, first, last);
+        s.sceneTarget.Present(s.screen);
+    }
+}
+
+void Renderer::PrepareForms(const RenderFrame& frame, int first, int last) {
+    State& s = *state;
+    const FogMode fogMode = DrawnFogMode(frame.fog);
+    // Plain and patterned surfaces share each form's variant (see the white texture): one serves.
+    GLuint texture = s.white;
     for (const MeshDraw& draw : frame.meshes)
         if (draw.material.texture.kind > TextureKind::None) {
-            textures[1] = s.ProceduralTexture(draw.material.texture.kind, frame.textureDivisor);
+            texture = s.ProceduralTexture(draw.material.texture.kind, frame.textureDivisor);
             break;
         }
     UseOpaqueState(frame.camera.mirrored);
     const GpuMesh& mesh = *s.meshes[0];  // any shape will do: the clear that follows wipes it
     mesh.Bind();
     const int shadowForm = frame.shadows == ShadowQuality::High ? kFourTaps : kOneTap;
-    for (int form : {int(kUnshadowed), shadowForm}) {
-        if (form != kUnshadowed && !spotShadow && !sunShadow) break;
-        for (int n = form == kUnshadowed ? 0 : 1; n <= lights; ++n) {
-            unsigned needed = 0;
-            if (form == kUnshadowed) needed = kinds(kNoLead, n, unshadowedSpots, others);
-            if (form != kUnshadowed && spotShadow) needed |= kinds(kSpotLead, n - 1, spots - 1, others);
-            if (form != kUnshadowed && sunShadow) needed |= kinds(kSunLead, n - 1, spots, others - 1);
-            for (int cones = 0; cones < kConeKinds; ++cones) {
-                if (!(needed & 1u << cones)) continue;
-                LitProgram& lit = s.Lit(fogMode, form, cones, n);
-                if (!lit.program) continue;
-                s.UseLit(frame, lit);
-                for (GLuint texture : textures) {
-                    if (!texture) continue;
-                    glBindTexture(GL_TEXTURE_2D, texture);
-                    mesh.Draw();
-                }
-            }
-        }
+    for (int i = first; i < last; ++i) {
+        const FormToPrepare& form = s.formsToPrepare[i];
+        LitProgram& lit = s.Lit(fogMode, form.shadowed ? shadowForm : kUnshadowed, form.cones, form.lights);
+        if (!lit.program) continue;
+        s.UseLit(frame, lit);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        mesh.Draw();
     }
     s.flat->Use();
     mesh.Draw();
@@ -999,6 +1055,10 @@ bool Renderer::CaptureFrame(Image& image) const {
     // What is on screen is opaque, whatever the surface kept in its alpha.
     for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
     return true;
+}
+
+void Renderer::SetPreparationBudget(std::chrono::steady_clock::duration budget) {
+    state->preparationBudget = budget;
 }
 
 int Renderer::LitFormsBuilt() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
@@ -32,6 +33,9 @@ class Renderer : public RenderBackend {
     bool Screenshot(const std::string& path) const override;
     // How many forms of the lit program are built: after a frame that prepares them, play builds no more.
     int LitFormsBuilt() const;
+    // How long a frame behind a cover may go on readying forms past the few it must (40 ms): a driver
+    // whose cache holds them makes them all in the first frame.
+    void SetPreparationBudget(std::chrono::steady_clock::duration budget);
 
   private:
     struct State;
@@ -39,7 +43,13 @@ class Renderer : public RenderBackend {
     // Sorts the frame's shapes into still and moving ones, and joins the still ones again when they changed.
     void GatherShapes(const RenderFrame& frame);
     void DrawShadowMap(const RenderFrame& frame);
-    void PrepareForms(const RenderFrame& frame);
+    // The forms the scene can need, listed as it is entered; a few are made ready each frame while the
+    // world is covered, and the rest before it shows.
+    void ListFormsToPrepare(const RenderFrame& frame);
+    // Into the target bound, and with the automatic scale into the other kind too; `scene` is the size
+    // of the world's picture this frame.
+    void PrepareForms(const RenderFrame& frame, glm::ivec2 scene, int first, int last);
+    void PrepareForms(const RenderFrame& frame, int first, int last);
     void DrawMeshes(const RenderFrame& frame);
     void DrawParticles(const RenderFrame& frame);
     void DrawInterface(const RenderFrame& frame);
