@@ -541,6 +541,54 @@ TEST_F(RendererTest, AFrameThatPreparesTheFormsLeavesNoneToBuildWhereverTheCamer
     EXPECT_EQ(fresh->LitFormsBuilt(), prepared);
 }
 
+TEST_F(RendererTest, ATorchDrawnOnlyWhereItsConeReachesShowsWhatOneDrawOfEachSurfaceShows) {
+    // The player's torch beside the eye, turned a little right and down, a dim lamp across the room: a
+    // wall and a floor reaching out of the torch's disc, a box in it and a post beyond its edge.
+    RenderFrame frame;
+    frame.clearColour = {0.02f, 0.02f, 0.03f, 1};
+    frame.camera.view = LookAt({0, 1.6f, 0}, {0, 1.6f, -1});
+    frame.camera.fieldOfView = 65;
+    frame.camera.nearPlane = 0.05f;
+    frame.ambientColour = {0.03f, 0.03f, 0.04f};
+    frame.shadows = ShadowQuality::Low;
+    MeshDraw wall = Mesh(MeshShape::Box, {0, 1.5f, -4}, {0.7f, 0.6f, 0.5f}, {8, 4, 0.2f});
+    wall.material.texture = {TextureKind::Bricks, {4, 2}};
+    MeshDraw floor = Mesh(MeshShape::Plane, {0, 0, -2}, {0.5f, 0.4f, 0.3f}, glm::vec3(0.8f));
+    MeshDraw box = Mesh(MeshShape::Box, {0.5f, 1.2f, -2.5f}, {0.8f, 0.8f, 0.9f}, glm::vec3(0.25f));
+    MeshDraw post = Mesh(MeshShape::Cylinder, {-1.6f, 1, -2.5f}, {0.6f, 0.6f, 0.6f}, {0.2f, 1, 0.2f});
+    for (MeshDraw draw : {wall, floor, box, post}) {
+        draw.castsShadows = false;  // an empty map: the shadowed torch lights as the plain one does
+        frame.meshes.push_back(draw);
+    }
+    RenderLight torch;
+    torch.type = LightType::Spot;
+    torch.position = {0.15f, 1.5f, 0.1f};
+    torch.direction = {0.35f, -0.15f, -1};
+    torch.intensity = 1.6f;
+    torch.range = 16;
+    torch.spotAngle = 55;
+    torch.castsShadows = true;
+    frame.lights.push_back(torch);
+    RenderLight lamp;
+    lamp.position = {-2, 3, -3};
+    lamp.intensity = 0.5f;
+    lamp.range = 6;
+    frame.lights.push_back(lamp);
+
+    Image split = Draw(frame, "torch-split.png");
+    frame.lights[0].castsShadows = false;  // no map: each surface in one draw with both lights
+    Image whole = Draw(frame, "torch-whole.png");
+    ASSERT_EQ(split.pixels.size(), whole.pixels.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < split.pixels.size(); ++i) differing += split.pixels[i] != whole.pixels[i];
+    EXPECT_EQ(differing, 0);
+
+    // The disc is there, and the wall's far left lies outside it.
+    const glm::vec3 disc = WorldToScreen(frame.camera, {kWidth, kHeight}, {1.35f, 1.0f, -3.9f});
+    const glm::vec3 left = WorldToScreen(frame.camera, {kWidth, kHeight}, {-3.8f, 2.5f, -3.9f});
+    EXPECT_GT(Luma(split, disc), Luma(split, left) + 40);
+}
+
 namespace {
 // Six fixed lamps of short reach along a still floor, twelve metres apart: no more than one reaches
 // any piece of it. Seen from above the third one, or looking away at the dark.

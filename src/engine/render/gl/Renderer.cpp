@@ -16,6 +16,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Bounds.h"
+#include "engine/render/ConeScreenRect.h"
 #include "engine/render/CustomMesh.h"
 #include "engine/render/Font.h"
 #include "engine/render/FormPreparation.h"
@@ -261,7 +262,7 @@ struct Renderer::State {
     GLuint uiArray = 0, uiBuffer = 0;
 
     // This frame's camera and shadow, worked out once.
-    glm::ivec2 screen{0};
+    glm::ivec2 screen{0}, scene{0};  // the world is drawn at the scene's size
     glm::mat4 projection{1}, viewProjection{1}, shadowMatrix{1};
     glm::vec3 cameraPosition{0};
     int shadowSlot = -1;
@@ -332,9 +333,10 @@ struct Renderer::State {
     }
 
     void PackLights(const RenderFrame& frame);
-    // The chosen lights reaching the box, the map's light first: the shadowed form looks its shadow up
-    // for the first light alone.
-    void GatherLights(const RenderFrame& frame, const Bounds& box, SurfaceLights& out) const;
+    // The chosen lights reaching the box, the map's light first (the shadowed form looks its shadow up
+    // for the first light alone), or without it.
+    void GatherLights(const RenderFrame& frame, const Bounds& box, bool withMapLight,
+                      SurfaceLights& out) const;
     void DrawLit(const RenderFrame& frame, const Drawable& d, const SurfaceLights& lights, FogMode fogMode);
     void UseLit(const RenderFrame& frame, LitProgram& lit);
     // The lit program in that form, built the first time it is asked for; its program is null when
@@ -474,6 +476,7 @@ void Renderer::Draw(const RenderFrame& frame, glm::ivec2 screen) {
     const float scale = std::clamp(frame.renderScale, 0.25f, 1.0f);
     const glm::ivec2 scene = glm::max(glm::ivec2(glm::round(glm::vec2(screen) * scale)), glm::ivec2(1));
     const bool scaled = frame.camera.enabled && scene != screen;
+    s.scene = scaled ? scene : screen;
     if (scaled) {
         s.sceneTarget.BeginDrawing(scene);
     } else {
@@ -749,10 +752,44 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
     const FogMode fogMode = DrawnFogMode(frame.fog);
     UseOpaqueState(frame.camera.mirrored);
     s.boundMesh = nullptr, s.usedLit = nullptr, s.boundTexture = ~0u;
-    SurfaceLights lights;
+    // A spot with the shadow map (the player's torch) lights only the part of the picture its cone
+    // reaches, and costs most of what a pixel pays: a surface is drawn with it there, and without it
+    // nor its shadow over the rest of its own pixels.
+    const RenderLight* spot = s.shadowSlot >= 0 ? &frame.lights[s.chosenLights[s.shadowSlot]] : nullptr;
+    if (spot && spot->type != LightType::Spot) spot = nullptr;
+    const ConeScreenRect cone(spot ? *spot : RenderLight{}, s.viewProjection, frame.camera.nearPlane,
+                              s.scene);
+    SurfaceLights lights, rest;
     for (auto it = s.drawables.begin(); it != firstFogged; ++it) {
-        s.GatherLights(frame, it->bounds, lights);
+        s.GatherLights(frame, it->bounds, true, lights);
+        if (!spot || !lights.shadowed) {
+            s.DrawLit(frame, *it, lights, fogMode);
+            continue;
+        }
+        const PixelBox covered = cone.Covered(it->bounds);
+        const PixelBox lit = cone.Lit(it->bounds).Intersection(covered);
+        // Each further draw holds the rasteriser's memory for the triangles it sets up again: a surface
+        // whose rectangle leaves little of it unlit is drawn once.
+        if (lit.Contains(covered) || (!lit.Empty() && (covered.Area() - lit.Area()) * 4 < covered.Area())) {
+            s.DrawLit(frame, *it, lights, fogMode);
+            continue;
+        }
+        s.GatherLights(frame, it->bounds, false, rest);
+        if (lit.Empty()) {
+            s.DrawLit(frame, *it, rest, fogMode);
+            continue;
+        }
+        const PixelBox outside[4] = {{covered.x0, covered.y0, covered.x1, lit.y0},
+                                     {covered.x0, lit.y1, covered.x1, covered.y1},
+                                     {covered.x0, lit.y0, lit.x0, lit.y1},
+                                     {lit.x1, lit.y0, covered.x1, lit.y1}};
+        auto scissor = [](const PixelBox& b) { glScissor(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0); };
+        glEnable(GL_SCISSOR_TEST);
+        scissor(lit);
         s.DrawLit(frame, *it, lights, fogMode);
+        for (const PixelBox& part : outside)
+            if (!part.Empty()) scissor(part), s.DrawLit(frame, *it, rest, fogMode);
+        glDisable(GL_SCISSOR_TEST);
     }
     if (firstFogged == s.drawables.end()) return;
     s.flat->Use();
@@ -771,7 +808,8 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
     }
 }
 
-void Renderer::State::GatherLights(const RenderFrame& frame, const Bounds& box, SurfaceLights& out) const {
+void Renderer::State::GatherLights(const RenderFrame& frame, const Bounds& box, bool withMapLight,
+                                   SurfaceLights& out) const {
     const State& s = *this;
     out.count = 0, out.shadowed = false;
     int spots = 0;
@@ -783,7 +821,7 @@ void Renderer::State::GatherLights(const RenderFrame& frame, const Bounds& box, 
         spots += s.packed.spot[i];
         ++out.count;
     };
-    if (s.shadowSlot >= 0 && LightReaches(frame.lights[s.chosenLights[s.shadowSlot]], box))
+    if (withMapLight && s.shadowSlot >= 0 && LightReaches(frame.lights[s.chosenLights[s.shadowSlot]], box))
         take(s.shadowSlot), out.shadowed = true;
     // The other spots next and the lights without a cone last, which the program spares the cone.
     int rest[kMaxLights], restCount = 0;
