@@ -95,7 +95,7 @@ uniform vec2 uShadowSpread;                // the offset of four samples
 
 #if SHADOW_TAPS > 0
 float Lit() {
-    vec3 p = vShadow.xyz / vShadow.w;
+    vec3 p = vShadow.xyz * (1.0 / vShadow.w);  // one division, not three
     if (vShadow.w <= 0.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
 #if SHADOW_TAPS == 1
     return texture(uShadowMap, p);
@@ -111,8 +111,11 @@ float Lit() {
 void main() {
     vec3 normal = normalize(vNormal);
     vec3 toCamera = uCameraPosition - vWorld;
-    float distance = length(toCamera);
-    toCamera /= max(distance, 1e-4);
+    // One root for the distance and the direction both.
+    float squaredDistance = max(dot(toCamera, toCamera), 1e-8);
+    float inverseDistance = inversesqrt(squaredDistance);
+    float distance = squaredDistance * inverseDistance;
+    toCamera *= inverseDistance;
     float facingCamera = dot(normal, toCamera);
     vec3 albedo = uBaseColour * ToLinear(texture(uAlbedo, vUv).rgb);
 #if SHADOW_TAPS > 0
@@ -135,13 +138,14 @@ void main() {
         if (i == 0) reach *= lit;
 #endif
         float facing = dot(normal, toLight);
-        // The cosine to the half-way vector without making it: |toLight + toCamera|² = 2 + 2 toLight·toCamera.
-        float shine = max((facing + facingCamera) * inversesqrt(max(2.0 + 2.0 * dot(toLight, toCamera), 1e-8)), 0.0);
+        // The cosine to the half-way vector, squared, without making the vector or taking a root:
+        // (facing + facingCamera)² / |toLight + toCamera|², where |toLight + toCamera|² = 2 + 2 toLight·toCamera.
+        float halfway = max(facing + facingCamera, 0.0);
+        float shine = halfway * halfway / max(2.0 + 2.0 * dot(toLight, toCamera), 1e-8);
         shine *= shine;
         shine *= shine;
         shine *= shine;
-        shine *= shine;
-        shine *= shine;  // to the 32nd
+        shine *= shine;  // the cosine to the 32nd
         diffuse += uLightColour[i].rgb * (reach * max(facing, 0.0));
         highlight += uLightColour[i].rgb * (reach * shine * step(0.0, facing));
     }
