@@ -263,6 +263,35 @@ TEST_F(RendererTest, ShapesAndTexturesFromBadDataAreSkippedOrPlain) {
     EXPECT_EQ(image.Pixel(10, 10)[1], 255);
 }
 
+// The highlight is the cosine between the surface's normal and the half-way vector to the 32nd, worked
+// out here as plainly as it is defined; a black shiny floor shows nothing else.
+TEST_F(RendererTest, AHighlightFallsOffAsTheHalfWayCosineToThe32nd) {
+    RenderFrame frame;
+    const glm::vec3 eye{0, 2, 4}, lamp{0, 2, -4};
+    frame.camera.view = LookAt(eye, {0, 0, 0});
+    frame.ambientColour = glm::vec3(0);
+    MeshDraw floor = Mesh(MeshShape::Plane, {0, 0, 0}, {0, 0, 0});
+    floor.material.specular = 1;
+    frame.meshes.push_back(floor);
+    RenderLight bulb;
+    bulb.position = lamp;
+    bulb.range = 100;
+    frame.lights = {bulb};
+    Image image = Draw(frame, "highlight.png");
+    glm::vec2 screen{kWidth, kHeight};
+    for (glm::vec3 point : {glm::vec3(0), glm::vec3(0.15f, 0, 0), glm::vec3(0.3f, 0, 0.1f),
+                            glm::vec3(0, 0, 0.5f), glm::vec3(-0.45f, 0, -0.2f)}) {
+        SCOPED_TRACE(point.x * 100 + point.z);
+        glm::vec3 toLight = glm::normalize(lamp - point), toCamera = glm::normalize(eye - point);
+        float squared = glm::dot(lamp - point, lamp - point);
+        float fade = 1 - squared / (bulb.range * bulb.range);
+        float shine = std::pow(glm::normalize(toLight + toCamera).y, 32.0f) * fade * fade;
+        float expected = 255 * std::sqrt(std::min(shine, 1.0f));
+        glm::vec3 pixel = WorldToScreen(frame.camera, screen, point);
+        EXPECT_NEAR(image.Pixel(int(pixel.x), int(pixel.y))[1], expected, 4);
+    }
+}
+
 // Lights without a cone are spared its cost: a spot must still light its own disc and nothing outside
 // it, wherever it comes in the frame's list and whatever shares the surface with it.
 TEST_F(RendererTest, EachSpotLightsItsConeAloneAmongOtherLights) {
