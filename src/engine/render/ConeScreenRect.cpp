@@ -18,10 +18,6 @@ constexpr float kAngleSpare = 1.002f, kRangeSpare = 1.002f;
 // How far outside a plane a point still counts as on it, in metres.
 constexpr float kOnPlane = 1e-4f;
 
-bool Finite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 // A convex polygon, cut down plane by plane.
 struct Polygon {
     std::array<glm::vec3, 32> corners;
@@ -120,7 +116,7 @@ ConeScreenRect::ConeScreenRect(const RenderLight& spot, const glm::mat4& viewPro
     inFront_ = {glm::vec3(depth), depth.w - std::max(nearPlane, 1e-4f) * 0.5f};
     // The lit program's cone: the spot's clamped angle, its light fading to nothing at its range.
     const float halfAngle = glm::radians(std::clamp(spot.spotAngle, 1.0f, 179.0f) * 0.5f) * kAngleSpare;
-    bounded_ = spot.type == LightType::Spot && Finite(spot.position) && Finite(spot.direction) &&
+    bounded_ = spot.type == LightType::Spot && IsFinite(spot.position) && IsFinite(spot.direction) &&
                glm::length(spot.direction) > 0 && std::isfinite(spot.range) && halfAngle <= kWidestHalfAngle;
     if (!bounded_) return;
     // A lit point lies no further than the range along the axis: the pyramid from the apex to a

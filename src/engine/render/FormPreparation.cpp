@@ -12,10 +12,6 @@ namespace {
 constexpr int kMostCellsAcross = 256;
 constexpr float kFarthestCell = 1e6f;
 
-bool Finite(const Bounds& box) {
-    return std::isfinite(box.min.x) && std::isfinite(box.min.y) && std::isfinite(box.min.z) &&
-           std::isfinite(box.max.x) && std::isfinite(box.max.y) && std::isfinite(box.max.z);
-}
 }  // namespace
 
 int MostLightsOnOneDrawable(const std::vector<RenderLight>& lights, const std::vector<Bounds>& boxes,
@@ -32,7 +28,7 @@ int MostLightsOnOneDrawable(const std::vector<RenderLight>& lights, const std::v
     // The pieces of each cell, of whatever material, lie within the box around all it holds.
     std::map<std::pair<int, int>, Bounds> cells;
     for (const Bounds& box : boxes) {
-        if (box.Empty() || !Finite(box)) continue;
+        if (box.Empty() || !IsFinite(box.min) || !IsFinite(box.max)) continue;
         const glm::vec3 size = box.max - box.min;
         if (size.x >= kMostCellsAcross * cellSize || size.z >= kMostCellsAcross * cellSize ||
             std::max(std::abs(box.min.x), std::abs(box.min.z)) >= kFarthestCell * cellSize) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -88,7 +89,7 @@ struct LitProgram {
     int model, normalMatrix, viewProjection, shadowMatrix, shadowNormalOffset, tiling, baseColour, emission,
         specular, cameraPosition, ambient, lightPosition, lightCone, lightColour, lightConeEdge, shadowSpread;
     FogUniforms fog;
-    bool frameSet = false;  // this frame's camera, lights and fog are given
+    std::uint64_t givenFrame = 0;  // the camera pass whose camera, lights and fog it was given
 
     bool tried = false;  // built, or failed to build (said once)
 
@@ -275,7 +276,9 @@ struct Renderer::State {
     std::vector<int> movingDraws;
     std::vector<Drawable> drawables;
     PackedLights packed;
-    // What the camera pass has bound, so that it is bound again only when it changes.
+    // The camera passes drawn, and what this one has bound, so that it is bound again only when it
+    // changes.
+    std::uint64_t cameraPass = 1;
     const GpuMesh* boundMesh = nullptr;
     const LitProgram* usedLit = nullptr;
     GLuint boundTexture = ~0u;
@@ -745,10 +748,7 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
         std::find_if(s.drawables.begin(), s.drawables.end(), [](const Drawable& d) { return d.fogged; });
 
     s.PackLights(frame);
-    for (auto& fog : s.lit)
-        for (auto& form : fog)
-            for (auto& cones : form)
-                for (LitProgram& lit : cones) lit.frameSet = false;
+    ++s.cameraPass;
     const FogMode fogMode = DrawnFogMode(frame.fog);
     UseOpaqueState(frame.camera.mirrored);
     s.boundMesh = nullptr, s.usedLit = nullptr, s.boundTexture = ~0u;
@@ -910,8 +910,8 @@ void Renderer::State::PackLights(const RenderFrame& frame) {
 void Renderer::State::UseLit(const RenderFrame& frame, LitProgram& lit) {
     State& s = *this;
     lit.program->Use();
-    if (lit.frameSet) return;
-    lit.frameSet = true;
+    if (lit.givenFrame == s.cameraPass) return;
+    lit.givenFrame = s.cameraPass;
     glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, glm::value_ptr(s.viewProjection));
     glUniform3fv(lit.cameraPosition, 1, glm::value_ptr(s.cameraPosition));
     glm::vec3 ambient = ToLinear(frame.ambientColour) * frame.brightness;
