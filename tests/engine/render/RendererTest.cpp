@@ -26,6 +26,20 @@ MeshDraw Mesh(MeshShape shape, glm::vec3 position, glm::vec3 colour, glm::vec3 s
     return draw;
 }
 
+// A spot at `position` shining along `direction`, with the shadow map unless told otherwise.
+RenderLight Spot(glm::vec3 position, glm::vec3 direction, float angle, float range, float intensity,
+                 bool castsShadows = true) {
+    RenderLight spot;
+    spot.type = LightType::Spot;
+    spot.position = position;
+    spot.direction = direction;
+    spot.spotAngle = angle;
+    spot.range = range;
+    spot.intensity = intensity;
+    spot.castsShadows = castsShadows;
+    return spot;
+}
+
 UIElement Rectangle(PixelRect rect, glm::vec4 colour, float alpha = 1) {
     UIElement e;
     e.rect = rect;
@@ -68,15 +82,9 @@ RenderFrame RoomScene(bool withText) {
     bulbLight.intensity = 1.6f;
     bulbLight.range = 6;
     frame.lights.push_back(bulbLight);
-    RenderLight torch;
-    torch.type = LightType::Spot;
-    torch.position = {0.3f, 2.0f, 5.3f};
-    torch.direction = glm::vec3(-0.4f, 0.5f, 0) - torch.position;
+    const glm::vec3 torchAt{0.3f, 2.0f, 5.3f};
+    RenderLight torch = Spot(torchAt, glm::vec3(-0.4f, 0.5f, 0) - torchAt, 40, 14, 1.4f);
     torch.colour = {0.85f, 0.9f, 1};
-    torch.intensity = 1.4f;
-    torch.range = 14;
-    torch.spotAngle = 40;
-    torch.castsShadows = true;
     frame.lights.push_back(torch);
 
     RenderUILayer hud;
@@ -309,13 +317,7 @@ TEST_F(RendererTest, EachSpotLightsItsConeAloneAmongOtherLights) {
     sun.intensity = 0.2f;
     sun.castsShadows = true;
     auto spotAt = [](glm::vec3 target) {
-        RenderLight spot;
-        spot.type = LightType::Spot;
-        spot.position = target + glm::vec3(0, 4, 0);
-        spot.direction = {0, -1, 0};
-        spot.spotAngle = 20;
-        spot.range = 8;
-        return spot;
+        return Spot(target + glm::vec3(0, 4, 0), {0, -1, 0}, 20, 8, 1, false);
     };
     const glm::vec3 left{-2.5f, 0, -1}, right{2.5f, 0, -1}, between{0, 0, -1};
     const RenderLight spotLeft = spotAt(left), spotRight = spotAt(right);
@@ -362,13 +364,9 @@ TEST_F(RendererTest, ShadowsDarkenGroundTheLightCannotReachAndNothingElse) {
     RenderLight sun;
     sun.type = LightType::Directional;
     sun.direction = {0.6f, -1, 0};
-    RenderLight lamp;  // from above and to the left, aimed past the box's right side
-    lamp.type = LightType::Spot;
-    lamp.position = {-3, 5, 0};
-    lamp.direction = glm::vec3(0.5f, 0, 0) - lamp.position;
-    lamp.spotAngle = 70;
-    lamp.range = 15;
-    lamp.intensity = 1.5f;
+    // From above and to the left, aimed past the box's right side.
+    const glm::vec3 lampAt{-3, 5, 0};
+    RenderLight lamp = Spot(lampAt, glm::vec3(0.5f, 0, 0) - lampAt, 70, 15, 1.5f, false);
     struct Case {
         const char* name;
         RenderLight light;
@@ -589,15 +587,7 @@ TEST_F(RendererTest, ATorchDrawnOnlyWhereItsConeReachesShowsWhatOneDrawOfEachSur
         draw.castsShadows = false;  // an empty map: the shadowed torch lights as the plain one does
         frame.meshes.push_back(draw);
     }
-    RenderLight torch;
-    torch.type = LightType::Spot;
-    torch.position = {0.15f, 1.5f, 0.1f};
-    torch.direction = {0.35f, -0.15f, -1};
-    torch.intensity = 1.6f;
-    torch.range = 16;
-    torch.spotAngle = 55;
-    torch.castsShadows = true;
-    frame.lights.push_back(torch);
+    frame.lights.push_back(Spot({0.15f, 1.5f, 0.1f}, {0.35f, -0.15f, -1}, 55, 16, 1.6f));
     RenderLight lamp;
     lamp.position = {-2, 3, -3};
     lamp.intensity = 0.5f;
