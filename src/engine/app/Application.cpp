@@ -337,7 +337,9 @@ bool Application::Step() {
     const auto presented = std::chrono::steady_clock::now();
     platform_->Present();  // where a frame waits for its drawing to be finished, and for the display
     const auto ended = std::chrono::steady_clock::now();
-    FrameStats::Add(FrameStats::Drawing, std::chrono::duration<double>(ended - presented).count());
+    // A run without a window draws nothing: the call's own few microseconds are not drawing.
+    if (platform_->HasWindow())
+        FrameStats::Add(FrameStats::Drawing, std::chrono::duration<double>(ended - presented).count());
     FrameStats::Add(FrameStats::Whole, std::chrono::duration<double>(ended - started).count());
     FrameStats::EndFrame();
     ended_ = scenes_->QuitRequested();
