@@ -1,7 +1,6 @@
 #include "engine/physics/CharacterBody.h"
 
-#include <cmath>
-
+#include "engine/core/Finite.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
@@ -77,7 +76,7 @@ void CharacterBody::SyncToPhysics() {
 }
 
 bool CharacterBody::Refuses(const glm::vec3& value, const char* what) {
-    if (std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z)) return false;
+    if (IsFinite(value)) return false;
     if (!warnedNotFinite_)
         Log::Warning(Format("CharacterBody of {0} refused {1} that is not a finite number: {2}",
                             Owner().Path(), what, value));

@@ -1,10 +1,10 @@
 #pragma once
 #include <array>
-#include <cmath>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/core/Finite.h"
 #include "engine/render/RenderFrame.h"
 
 namespace engine {
@@ -35,11 +35,6 @@ class Frustum {
 // Whether a point or spot light can give any light to something in the box: inside the range, and
 // for a spot inside its cone. Directional lights reach everything.
 bool LightReaches(const RenderLight& light, const Bounds& box);
-
-// No coordinate infinite or not a number (bad data).
-inline bool IsFinite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 // How far from the camera the fog hides everything (to under a thousandth of the surface's colour);
 // unlimited with no fog.

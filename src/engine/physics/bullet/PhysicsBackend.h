@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Finite.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsTypes.h"
 
@@ -95,9 +96,6 @@ struct NearestSweep : btCollisionWorld::ConvexResultCallback {
     btVector3 normal{0, 0, 0}, point{0, 0, 0};
 };
 
-inline bool IsFinite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 inline bool IsPositive(float value) {
     return std::isfinite(value) && value > 0;
 }
