@@ -22,6 +22,9 @@ Bounds Box(glm::vec3 min, glm::vec3 max) {
     return box;
 }
 
+// Cells of 6 m, whatever the renderer's own size.
+constexpr float kCell = 6;
+
 // A corridor 36 m long along X, as floor and wall boxes larger than a cell, with a lamp in the middle
 // of every other cell along it.
 const std::vector<Bounds> kCorridor = {Box({0, -0.1f, 0}, {36, 0, 3}), Box({0, 0, -0.2f}, {36, 3, 0})};
@@ -66,7 +69,7 @@ TEST(FormPreparation, AShapeIsCountedAsTheLightsReachingItsPiecesAndEveryLightTh
         {"a box of bad numbers is skipped", CorridorLamps(), {broken}, 0},
         {"lights with nothing to reach", CorridorLamps(), {}, 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(MostLightsOnOneDrawable(c.lights, c.boxes), c.most) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(MostLightsOnOneDrawable(c.lights, c.boxes, kCell), c.most) << c.what;
 }
 
 TEST(FormPreparation, TheWorldIsCoveredByTheMostOpaqueRectangleOverTheWholeScreen) {
