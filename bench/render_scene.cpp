@@ -25,6 +25,7 @@
 #include "engine/audio/NullSoundDevice.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/core/StoredSettings.h"
 #include "engine/core/Time.h"
@@ -89,6 +90,8 @@ int Measure(const Options& o, int threads) {
     fs::path data = fs::temp_directory_path() / ("tocadiscos-render-scene-" + std::to_string(getpid()));
     StoredSettings::Open(data);
     Time::Reset();
+    // The same flickers, monsters and scares in every run, so that two runs draw the same frames.
+    Random::Seed(1);
     World world;
     SceneManager scenes(world);
     InputSystem input(world);

@@ -24,11 +24,9 @@ struct StillGeometry {
     std::vector<StillPiece> pieces;
 };
 
-// Metres along X and Z of a cell: three of a level map's 1.5 m cells, so that a cell's edges fall on
-// the map's walls, and under a room lamp's reach. Smaller pieces are reached by fewer lamps but cost
-// more in draws than they save in shading (a frame of the first level costs a fifth less than with
-// 6 m cells, of the test room 3 % less; 4 m or 5 m cells do worse).
-inline constexpr float kStillCellSize = 4.5f;
+// Metres along X and Z of a cell: about the reach of a room's lamp. Smaller pieces are reached by
+// fewer lamps but cost more in draws than they save in shading.
+inline constexpr float kStillCellSize = 6;
 
 // Box, sphere, cylinder and capsule enclose their inside; a plane and a quad have one side only. A
 // draw's own mesh (a level's merged boxes) is closed.
