@@ -1,5 +1,6 @@
 #include "engine/render/StillGeometry.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <glm/geometric.hpp>
@@ -57,6 +58,31 @@ PieceKey KeyOf(const MeshDraw& draw, int cellX, int cellZ) {
 int CellOf(float coordinate, float cellSize) {
     return int(std::floor(coordinate / cellSize));
 }
+
+// Whether the triangles from `first` are a quad's two, (a, b, c) and (a, c, d), flat and convex: cut
+// whole, each of its squares is two triangles again. Cut triangle by triangle, the squares its
+// diagonal crosses are split into more, and the rasteriser shades the pixels along each seam twice.
+bool FlatQuadAt(const MeshData& mesh, std::size_t first) {
+    const auto& at = mesh.indices;
+    if (first + 5 >= at.size() || at[first + 3] != at[first] || at[first + 4] != at[first + 2]) return false;
+    const MeshVertex* corner[4] = {&mesh.vertices[at[first]], &mesh.vertices[at[first + 1]],
+                                   &mesh.vertices[at[first + 2]], &mesh.vertices[at[first + 5]]};
+    const glm::vec3 normal = corner[0]->normal;
+    for (int k = 0; k < 4; ++k) {
+        if (corner[k]->normal != normal) return false;
+        const glm::vec3 a = corner[k]->position, b = corner[(k + 1) % 4]->position,
+                        c = corner[(k + 2) % 4]->position;
+        // Each corner turns the same way about the normal, and none leaves the plane.
+        const glm::vec3 turn = glm::cross(b - a, c - b);
+        const float length = glm::length(turn);
+        if (length <= 0 || glm::dot(turn, normal) < length * 0.9999f) return false;
+    }
+    return true;
+}
+
+int FloorDivide(int n, int by) {
+    return n >= 0 ? n / by : -((-n + by - 1) / by);
+}
 }  // namespace
 
 bool IsClosed(MeshShape shape) {
@@ -67,11 +93,13 @@ bool IsClosed(const MeshDraw& draw) {
     return draw.custom || IsClosed(draw.shape);
 }
 
-StillGeometry BuildStillGeometry(const std::vector<const MeshDraw*>& draws, float cellSize) {
+StillGeometry BuildStillGeometry(const std::vector<const MeshDraw*>& draws, float cellSize, int partsAcross) {
+    partsAcross = std::max(1, partsAcross);
+    const float partSize = cellSize / float(partsAcross);
     std::map<MeshShape, MeshData> shapes;
     struct Gathered {
         const MeshDraw* draw;
-        Polygon triangles;
+        std::vector<Polygon> parts;  // the triangles of each part, in drawing order
     };
     std::map<PieceKey, Gathered> gathered;
     Polygon polygon, below, above, rest;
@@ -83,20 +111,23 @@ StillGeometry BuildStillGeometry(const std::vector<const MeshDraw*>& draws, floa
         const MeshData& mesh = own ? *own : found->second;
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(draw->model)));
         const glm::vec2 tiling = draw->material.texture.tiling;
-        for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        for (std::size_t i = 0, step = 3; i + 2 < mesh.indices.size(); i += step) {
             polygon.clear();
-            for (int corner = 0; corner < 3; ++corner) {
+            const bool quad = FlatQuadAt(mesh, i);
+            step = quad ? 6 : 3;
+            for (int corner : {0, 1, 2, 5}) {
+                if (corner == 5 && !quad) break;
                 const MeshVertex& v = mesh.vertices[mesh.indices[i + corner]];
                 polygon.push_back({glm::vec3(draw->model * glm::vec4(v.position, 1)),
                                    glm::normalize(normalMatrix * v.normal), v.uv * tiling});
             }
-            // Cut along X into columns of cells, then each column along Z.
+            // Cut along X into columns of parts, then each column along Z.
             pending.clear();
             Polygon column = polygon;
             for (;;) {
                 float lowest = 1e30f;
                 for (const MeshVertex& v : column) lowest = std::min(lowest, v.position.x);
-                float edge = float(CellOf(lowest, cellSize) + 1) * cellSize;
+                float edge = float(CellOf(lowest, partSize) + 1) * partSize;
                 Split(column, 0, edge, below, above);
                 if (below.size() >= 3) pending.push_back(below);
                 if (above.size() < 3) break;
@@ -107,16 +138,22 @@ StillGeometry BuildStillGeometry(const std::vector<const MeshDraw*>& draws, floa
                     float lowest = 1e30f, left = 1e30f;
                     for (const MeshVertex& v : part)
                         lowest = std::min(lowest, v.position.z), left = std::min(left, v.position.x);
-                    int cellZ = CellOf(lowest, cellSize);
-                    Split(part, 2, float(cellZ + 1) * cellSize, below, rest);
+                    int partZ = CellOf(lowest, partSize);
+                    Split(part, 2, float(partZ + 1) * partSize, below, rest);
                     if (below.size() >= 3) {
-                        // The cell of the part's lowest X corner: every part lies within one column.
-                        Gathered& g =
-                            gathered
-                                .try_emplace(KeyOf(*draw, CellOf(left, cellSize), cellZ), Gathered{draw, {}})
-                                .first->second;
+                        // The part of the lowest X corner: every polygon lies within one column.
+                        const int partX = CellOf(left, partSize);
+                        const int cellX = FloorDivide(partX, partsAcross),
+                                  cellZ = FloorDivide(partZ, partsAcross);
+                        const int across = partX - cellX * partsAcross, along = partZ - cellZ * partsAcross;
+                        auto [at, added] =
+                            gathered.try_emplace(KeyOf(*draw, cellX, cellZ), Gathered{draw, {}});
+                        if (added) at->second.parts.resize(std::size_t(partsAcross * partsAcross));
+                        const int order =
+                            along * partsAcross + (along % 2 ? partsAcross - 1 - across : across);
+                        Polygon& triangles = at->second.parts[order];
                         for (std::size_t k = 1; k + 1 < below.size(); ++k)
-                            g.triangles.insert(g.triangles.end(), {below[0], below[k], below[k + 1]});
+                            triangles.insert(triangles.end(), {below[0], below[k], below[k + 1]});
                     }
                     if (rest.size() < 3) break;
                     part = rest;
@@ -125,12 +162,14 @@ StillGeometry BuildStillGeometry(const std::vector<const MeshDraw*>& draws, floa
         }
     }
     // The joined triangles can run to megabytes: the result is made at its full size once, and each
-    // piece's own copy is let go as soon as it is in, so that they are never held twice over.
+    // part's own copy is let go as soon as it is in, so that they are never held twice over.
     StillGeometry result;
-    std::size_t total = 0;
-    for (const auto& [key, g] : gathered) total += g.triangles.size();
+    std::size_t total = 0, parts = 0;
+    for (const auto& [key, g] : gathered)
+        for (const Polygon& triangles : g.parts) total += triangles.size(), parts += !triangles.empty();
     result.triangles.reserve(total);
     result.pieces.reserve(gathered.size());
+    result.parts.reserve(parts);
     for (auto& [key, g] : gathered) {
         StillPiece piece;
         piece.material = g.draw->material;
@@ -138,10 +177,20 @@ StillGeometry BuildStillGeometry(const std::vector<const MeshDraw*>& draws, floa
         piece.castsShadows = g.draw->castsShadows;
         piece.closed = IsClosed(g.draw->shape);
         piece.first = int(result.triangles.size());
-        piece.count = int(g.triangles.size());
-        for (const MeshVertex& v : g.triangles) piece.bounds.Add(v.position);
-        result.triangles.insert(result.triangles.end(), g.triangles.begin(), g.triangles.end());
-        Polygon().swap(g.triangles);
+        piece.firstPart = int(result.parts.size());
+        for (Polygon& triangles : g.parts) {
+            if (triangles.empty()) continue;
+            StillPart part;
+            part.first = int(result.triangles.size());
+            part.count = int(triangles.size());
+            for (const MeshVertex& v : triangles) part.bounds.Add(v.position);
+            piece.bounds.Add(part.bounds.min), piece.bounds.Add(part.bounds.max);
+            result.triangles.insert(result.triangles.end(), triangles.begin(), triangles.end());
+            Polygon().swap(triangles);
+            result.parts.push_back(part);
+        }
+        piece.count = int(result.triangles.size()) - piece.first;
+        piece.partCount = int(result.parts.size()) - piece.firstPart;
         result.pieces.push_back(piece);
     }
     return result;

@@ -476,6 +476,30 @@ TEST(RendererOnDesktopGL, DrawsWhatTheEsContextDraws) {
     EXPECT_LT(difference / es.pixels.size(), 1.0);
 }
 
+TEST_F(RendererTest, APieceIsLitPartByPartOnlyByTheLightsThatReachEachPart) {
+    std::unique_ptr<Renderer> fresh = Renderer::Create(*window);
+    ASSERT_TRUE(fresh);
+    RenderFrame frame;
+    frame.camera.view = LookAt({3, 6, 4}, {3, 0, 1.5f});
+    frame.ambientColour = glm::vec3(0);
+    MeshDraw floor = Mesh(MeshShape::Box, {3, -0.1f, 1.5f}, {1, 1, 1}, {6, 0.2f, 3});  // one cell's width
+    floor.still = true;
+    frame.meshes.push_back(floor);
+    RenderLight lamp;
+    lamp.position = {0.5f, 0.5f, 1.5f};
+    lamp.range = 1.5f;
+    lamp.intensity = 2;
+    frame.lights.push_back(lamp);
+    for (int i = 0; i < 3; ++i) DrawBy(*fresh, frame);
+    Image image = DrawBy(*fresh, frame);
+    EXPECT_EQ(fresh->LitFormsBuilt(), 2) << "the lamp's end with it, the far end with no light";
+    glm::vec2 screen{kWidth, kHeight};
+    glm::vec3 under = WorldToScreen(frame.camera, screen, {0.5f, 0, 1.5f});
+    glm::vec3 beyond = WorldToScreen(frame.camera, screen, {5, 0, 1.5f});
+    EXPECT_GT(image.Pixel(int(under.x), int(under.y))[0], 60);
+    EXPECT_EQ(image.Pixel(int(beyond.x), int(beyond.y))[0], 0);
+}
+
 TEST_F(RendererTest, StillShapesJoinedIntoPiecesLookAsTheyDidOneByOne) {
     RenderFrame frame = RoomScene(true);
     Image apart = Draw(frame, "room-apart.png");

@@ -37,7 +37,8 @@ TEST(StillGeometry, CutsShapesIntoCellsWithoutLosingOrTurningAnySurface) {
     std::vector<const MeshDraw*> list;
     for (const MeshDraw& d : draws) list.push_back(&d);
     const float cell = 6;
-    StillGeometry still = BuildStillGeometry(list, cell);
+    const int partsAcross = 2;
+    StillGeometry still = BuildStillGeometry(list, cell, partsAcross);
 
     double brickArea = 0, stoneArea = 0;
     int stonePieces = 0;
@@ -50,6 +51,23 @@ TEST(StillGeometry, CutsShapesIntoCellsWithoutLosingOrTurningAnySurface) {
         EXPECT_LE(size.z, cell + 1e-3f);
         EXPECT_EQ(std::floor(piece.bounds.min.x / cell + 1e-4f),
                   std::floor(piece.bounds.max.x / cell - 1e-4f));
+        // Its parts follow each other over its triangles, each in one square of the finer grid.
+        int next = piece.first;
+        for (int p = piece.firstPart; p < piece.firstPart + piece.partCount; ++p) {
+            const StillPart& part = still.parts[p];
+            EXPECT_EQ(part.first, next);
+            EXPECT_GT(part.count, 0);
+            next = part.first + part.count;
+            const float square = cell / partsAcross;
+            for (int axis : {0, 2}) {
+                // The square of the box's middle holds the whole box (a face may lie on its side).
+                const float low = part.bounds.min[axis], high = part.bounds.max[axis];
+                const float start = std::floor((low + high) / 2 / square) * square;
+                EXPECT_GE(low, start - 1e-3f);
+                EXPECT_LE(high, start + square + 1e-3f);
+            }
+        }
+        EXPECT_EQ(next, piece.first + piece.count) << "the parts hold all of the piece";
         double area = Area(still.triangles, piece.first, piece.count);
         if (piece.material.baseColour == stone)
             stoneArea += area, ++stonePieces;

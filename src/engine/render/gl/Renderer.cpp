@@ -39,6 +39,7 @@ constexpr int kMaxLights = RenderFrame::kMaxLights;
 constexpr int kShapeCount = kMeshShapeCount;
 constexpr int kTextureKinds = kTextureKindCount;
 constexpr int kAlbedoUnit = 0, kShadowUnit = 1;
+static_assert(kMaxLights <= 32, "a drawable holds its lights as the bits of an unsigned");
 static_assert(sizeof(Particle) == 8 * sizeof(float), "particles go to the GL as they are listed");
 
 // As the shaders take it: a gamma of 2.
@@ -177,15 +178,25 @@ struct SurfaceLights {
     int coneKind = kNoCones;
 };
 
-// One thing to draw in the camera pass: a piece of the still geometry or a moving shape.
+// One thing to draw in the camera pass: a run of parts of a still piece or a moving shape.
 struct Drawable {
-    float distance;  // squared, from the camera to the nearest point of its box
-    int piece;       // into the still pieces, or -1
-    int mesh;        // into the frame's meshes when not a piece
+    float distance;    // squared, from the camera to the nearest point of its box
+    int piece;         // into the still pieces, or -1
+    int mesh;          // into the frame's meshes when not a piece
+    int first, count;  // a piece's vertices drawn
     Bounds bounds;
-    bool fogged;  // wholly in the fog: drawn in its colour alone
+    unsigned lights;  // the chosen lights that reach it, a bit each
+    bool fogged;      // wholly in the fog: drawn in its colour alone
     bool operator<(const Drawable& other) const { return distance < other.distance; }
 };
+
+// The box grown to the rasteriser's blocks of 4 x 4 pixels, which it shades whole: a scissor's edge
+// across a block would have it shaded by the draws on both sides.
+PixelBox WholeBlocks(const PixelBox& box) {
+    constexpr int kBlock = 4;
+    auto down = [](int v) { return v - ((v % kBlock) + kBlock) % kBlock; };
+    return {down(box.x0), down(box.y0), down(box.x1 + kBlock - 1), down(box.y1 + kBlock - 1)};
+}
 
 // A running hash of what a cached picture depends on.
 struct Hash {
@@ -245,6 +256,7 @@ struct Renderer::State {
     // The still shapes joined, kept until the set of them changes.
     std::unique_ptr<GpuMesh> stillMesh;
     std::vector<StillPiece> stillPieces;
+    std::vector<StillPart> stillParts;
     std::size_t stillSignature = 0;
     // What the shadow map holds, so that it is drawn again only when its light or a caster moves.
     std::size_t shadowSignature = 0;
@@ -336,10 +348,13 @@ struct Renderer::State {
     }
 
     void PackLights(const RenderFrame& frame);
-    // The chosen lights reaching the box, the map's light first (the shadowed form looks its shadow up
-    // for the first light alone), or without it.
-    void GatherLights(const RenderFrame& frame, const Bounds& box, bool withMapLight,
-                      SurfaceLights& out) const;
+    // Which of the chosen lights among `among` reach the box, a bit each.
+    unsigned LightsReaching(const RenderFrame& frame, const Bounds& box, unsigned among) const;
+    // A drawable's lights, the map's light first (the shadowed form looks its shadow up for the first
+    // light alone), or without it.
+    void GatherLights(unsigned reaching, bool withMapLight, SurfaceLights& out) const;
+    // The visible parts of a still piece, in runs of parts reached by the same lights.
+    void ConsiderPiece(const RenderFrame& frame, int index, const Frustum& seen, float hidden);
     void DrawLit(const RenderFrame& frame, const Drawable& d, const SurfaceLights& lights, FogMode fogMode);
     void UseLit(const RenderFrame& frame, LitProgram& lit);
     // The lit program in that form, built the first time it is asked for; its program is null when
@@ -723,6 +738,7 @@ void Renderer::GatherShapes(const RenderFrame& frame) {
     StillGeometry still = BuildStillGeometry(s.stillDraws);
     s.stillMesh = still.triangles.empty() ? nullptr : std::make_unique<GpuMesh>(still.triangles);
     s.stillPieces = std::move(still.pieces);
+    s.stillParts = std::move(still.parts);
 }
 
 void Renderer::DrawMeshes(const RenderFrame& frame) {
@@ -733,15 +749,13 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
     const float fogEnd = FogEnd(frame.fog);
     const float hidden = fogEnd * fogEnd;  // infinite with no fog
     s.drawables.clear();
-    auto consider = [&](int piece, int mesh, const Bounds& bounds) {
-        float distance = bounds.SquaredDistanceTo(s.cameraPosition);
-        if (seen.MayContain(bounds))
-            s.drawables.push_back({distance, piece, mesh, bounds, distance >= hidden});
-    };
-    for (int i = 0; i < int(s.stillPieces.size()); ++i) consider(i, -1, s.stillPieces[i].bounds);
+    for (int i = 0; i < int(s.stillPieces.size()); ++i) s.ConsiderPiece(frame, i, seen, hidden);
     for (int index : s.movingDraws) {
-        const MeshDraw& draw = frame.meshes[index];
-        consider(-1, index, s.BoundsOf(draw));
+        const Bounds bounds = s.BoundsOf(frame.meshes[index]);
+        if (!seen.MayContain(bounds)) continue;
+        const float distance = bounds.SquaredDistanceTo(s.cameraPosition);
+        s.drawables.push_back(
+            {distance, -1, index, 0, 0, bounds, s.LightsReaching(frame, bounds, ~0u), distance >= hidden});
     }
     std::sort(s.drawables.begin(), s.drawables.end());
     auto firstFogged =
@@ -761,20 +775,20 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
                               s.scene);
     SurfaceLights lights, rest;
     for (auto it = s.drawables.begin(); it != firstFogged; ++it) {
-        s.GatherLights(frame, it->bounds, true, lights);
+        s.GatherLights(it->lights, true, lights);
         if (!spot || !lights.shadowed) {
             s.DrawLit(frame, *it, lights, fogMode);
             continue;
         }
         const PixelBox covered = cone.Covered(it->bounds);
-        const PixelBox lit = cone.Lit(it->bounds).Intersection(covered);
+        const PixelBox lit = WholeBlocks(cone.Lit(it->bounds)).Intersection(covered);
         // Each further draw holds the rasteriser's memory for the triangles it sets up again: a surface
         // whose rectangle leaves little of it unlit is drawn once.
         if (lit.Contains(covered) || (!lit.Empty() && (covered.Area() - lit.Area()) * 4 < covered.Area())) {
             s.DrawLit(frame, *it, lights, fogMode);
             continue;
         }
-        s.GatherLights(frame, it->bounds, false, rest);
+        s.GatherLights(it->lights, false, rest);
         if (lit.Empty()) {
             s.DrawLit(frame, *it, rest, fogMode);
             continue;
@@ -802,14 +816,47 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
         glm::mat4 transform = piece ? s.viewProjection : s.viewProjection * frame.meshes[it->mesh].model;
         glUniformMatrix4fv(s.flatTransform, 1, GL_FALSE, glm::value_ptr(transform));
         if (piece)
-            mesh->DrawRange(piece->first, piece->count);
+            mesh->DrawRange(it->first, it->count);
         else
             mesh->Draw();
     }
 }
 
-void Renderer::State::GatherLights(const RenderFrame& frame, const Bounds& box, bool withMapLight,
-                                   SurfaceLights& out) const {
+void Renderer::State::ConsiderPiece(const RenderFrame& frame, int index, const Frustum& seen, float hidden) {
+    State& s = *this;
+    const StillPiece& piece = s.stillPieces[index];
+    if (!seen.MayContain(piece.bounds)) return;
+    const unsigned pieceLights = LightsReaching(frame, piece.bounds, ~0u);
+    int start = -1, end = -1;
+    unsigned runLights = 0;
+    Bounds run;
+    auto finish = [&] {
+        const StillPart &first = s.stillParts[start], &last = s.stillParts[end];
+        const float distance = run.SquaredDistanceTo(s.cameraPosition);
+        s.drawables.push_back({distance, index, -1, first.first, last.first + last.count - first.first, run,
+                               runLights, distance >= hidden});
+    };
+    for (int p = piece.firstPart; p < piece.firstPart + piece.partCount; ++p) {
+        const StillPart& part = s.stillParts[p];
+        // A part out of sight shows no pixel: it goes with the run around it, or with none.
+        if (!seen.MayContain(part.bounds)) continue;
+        const unsigned lights = LightsReaching(frame, part.bounds, pieceLights);
+        if (start >= 0 && lights != runLights) finish(), start = -1;
+        if (start < 0) start = p, runLights = lights, run = {};
+        end = p;
+        run.Add(part.bounds.min), run.Add(part.bounds.max);
+    }
+    if (start >= 0) finish();
+}
+
+unsigned Renderer::State::LightsReaching(const RenderFrame& frame, const Bounds& box, unsigned among) const {
+    unsigned reaching = 0;
+    for (int i = 0; i < int(chosenLights.size()); ++i)
+        if ((among >> i & 1u) && LightReaches(frame.lights[chosenLights[i]], box)) reaching |= 1u << i;
+    return reaching;
+}
+
+void Renderer::State::GatherLights(unsigned reaching, bool withMapLight, SurfaceLights& out) const {
     const State& s = *this;
     out.count = 0, out.shadowed = false;
     int spots = 0;
@@ -821,12 +868,12 @@ void Renderer::State::GatherLights(const RenderFrame& frame, const Bounds& box, 
         spots += s.packed.spot[i];
         ++out.count;
     };
-    if (withMapLight && s.shadowSlot >= 0 && LightReaches(frame.lights[s.chosenLights[s.shadowSlot]], box))
+    if (withMapLight && s.shadowSlot >= 0 && (reaching >> s.shadowSlot & 1u))
         take(s.shadowSlot), out.shadowed = true;
     // The other spots next and the lights without a cone last, which the program spares the cone.
     int rest[kMaxLights], restCount = 0;
     for (int i = 0; i < int(s.chosenLights.size()); ++i) {
-        if (i == s.shadowSlot || !LightReaches(frame.lights[s.chosenLights[i]], box)) continue;
+        if (i == s.shadowSlot || !(reaching >> i & 1u)) continue;
         if (s.packed.spot[i])
             take(i);
         else
@@ -869,7 +916,7 @@ void Renderer::State::DrawLit(const RenderFrame& frame, const Drawable& d, const
         glUniform1fv(lit.lightConeEdge, lights.count, lights.edges);
     }
     if (piece)
-        mesh->DrawRange(piece->first, piece->count);
+        mesh->DrawRange(d.first, d.count);
     else
         mesh->Draw();
 }
