@@ -447,9 +447,11 @@ TEST(Renderer, WithoutAContextCreationFailsCleanly) {
     EXPECT_NE(errors[0].find("no GL context"), std::string::npos);
 }
 
-// A device that refuses ES gets desktop GL 3.3; the same shaders must draw the same picture there.
+// A device that refuses ES gets desktop GL 3.3; the same shaders must draw the same picture there,
+// where each lit form links its own vertex stage rather than sharing the ES context's one.
 TEST(RendererOnDesktopGL, DrawsWhatTheEsContextDraws) {
-    auto render = [](bool desktop) {
+    bool shared[2] = {false, false};
+    auto render = [&shared](bool desktop) {
         WindowSettings settings;
         settings.width = kWidth;
         settings.height = kHeight;
@@ -460,6 +462,7 @@ TEST(RendererOnDesktopGL, DrawsWhatTheEsContextDraws) {
         EXPECT_EQ(window->IsDesktopGL(), desktop);
         auto renderer = Renderer::Create(*window);
         if (!renderer) return image;
+        shared[desktop] = renderer->SharesLitVertexStage();
         renderer->Draw(RoomScene(true), window->DrawableSize());
         renderer->CaptureFrame(image);
         return image;
@@ -470,10 +473,12 @@ TEST(RendererOnDesktopGL, DrawsWhatTheEsContextDraws) {
     Image desktop = render(true);
     ASSERT_EQ(desktop.pixels.size(), es.pixels.size())
         << "no desktop GL 3.3 context, or the renderer failed on it";
+    EXPECT_FALSE(shared[true]);
     double difference = 0;
     for (std::size_t i = 0; i < es.pixels.size(); ++i)
         difference += std::abs(int(es.pixels[i]) - int(desktop.pixels[i]));
-    EXPECT_LT(difference / es.pixels.size(), 1.0);
+    EXPECT_LT(difference / es.pixels.size(), 1.0)
+        << (shared[false] ? "the ES context shares the lit vertex stage" : "both link each form");
 }
 
 TEST_F(RendererTest, APieceIsLitPartByPartOnlyByTheLightsThatReachEachPart) {

@@ -25,8 +25,10 @@
 #include "engine/render/ProceduralTexture.h"
 #include "engine/render/Projection.h"
 #include "engine/render/StillGeometry.h"
+#include "engine/render/gl/CompilerMemory.h"
 #include "engine/render/gl/GpuMesh.h"
 #include "engine/render/gl/NewTexture.h"
+#include "engine/render/gl/ProgramPipeline.h"
 #include "engine/render/gl/SceneTarget.h"
 #include "engine/render/gl/ShaderProgram.h"
 #include "engine/render/gl/Shaders.h"
@@ -84,30 +86,40 @@ struct FogUniforms {
     }
 };
 
-// The lit program in one of its forms (number of lights, shadow, fog), with where its uniforms are.
+// The lit program in one of its forms (number of lights, shadow, fog), with where its uniforms are:
+// the form's program with the vertex stage linked in, or its fragment stage alone, drawn through
+// `stages` with the vertex stage all forms share (the uniforms of which are then in that one).
 struct LitProgram {
     std::unique_ptr<ShaderProgram> program;
+    std::unique_ptr<ProgramPipeline> stages;
+    const ShaderProgram* vertex = nullptr;  // where the vertex stage's uniforms are
     int model, normalMatrix, viewProjection, shadowMatrix, shadowNormalOffset, tiling, baseColour, emission,
         specular, cameraPosition, ambient, lightPosition, lightCone, lightColour, lightConeEdge, shadowSpread;
     FogUniforms fog;
     std::uint64_t givenFrame = 0;  // the camera pass whose camera, lights and fog it was given
 
     bool tried = false;  // built, or failed to build (said once)
+    bool drawn = false;  // drawn once, so that the driver has compiled it
 
-    bool Build(int lights, int shadowTaps, int coneLights, FogMode fogMode, bool desktop) {
+    // With `sharedVertex` null the vertex stage is linked in.
+    bool Build(int lights, int shadowTaps, int coneLights, FogMode fogMode, bool desktop,
+               const ShaderProgram* sharedVertex) {
         using namespace shaders;
         tried = true;
         std::string defines = "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define SHADOW_TAPS " +
                               std::to_string(shadowTaps) + "\n#define CONE_LIGHTS " +
                               std::to_string(coneLights) + "\n#define FOG_MODE " +
                               std::to_string(int(fogMode)) + "\n";
-        program = ShaderProgram::Build(
-            "lit", kLitVertex, std::string(kLitFragmentHead) + defines + kCommon + kLitFragmentBody, desktop);
+        const std::string fragment = std::string(kLitFragmentHead) + defines + kCommon + kLitFragmentBody;
+        program = sharedVertex ? ShaderProgram::BuildStage("lit", false, fragment)
+                               : ShaderProgram::Build("lit", kLitVertex, fragment, desktop);
         if (!program) return false;
-        const ShaderProgram& p = *program;
-        model = p.Uniform("uModel"), normalMatrix = p.Uniform("uNormalMatrix");
-        viewProjection = p.Uniform("uViewProjection"), shadowMatrix = p.Uniform("uShadowMatrix");
-        shadowNormalOffset = p.Uniform("uShadowNormalOffset"), tiling = p.Uniform("uTiling");
+        if (sharedVertex) stages = std::make_unique<ProgramPipeline>(*sharedVertex, *program);
+        vertex = sharedVertex ? sharedVertex : program.get();
+        const ShaderProgram &v = *vertex, &p = *program;
+        model = v.Uniform("uModel"), normalMatrix = v.Uniform("uNormalMatrix");
+        viewProjection = v.Uniform("uViewProjection"), shadowMatrix = v.Uniform("uShadowMatrix");
+        shadowNormalOffset = v.Uniform("uShadowNormalOffset"), tiling = v.Uniform("uTiling");
         baseColour = p.Uniform("uBaseColour"), emission = p.Uniform("uEmission");
         specular = p.Uniform("uSpecular"), cameraPosition = p.Uniform("uCameraPosition");
         ambient = p.Uniform("uAmbient");
@@ -119,6 +131,15 @@ struct LitProgram {
         glUniform1i(p.Uniform("uAlbedo"), kAlbedoUnit);
         glUniform1i(p.Uniform("uShadowMap"), kShadowUnit);
         return true;
+    }
+
+    void Use() const { stages ? stages->Use() : program->Use(); }
+    // The glUniform calls that follow set the vertex stage's uniforms, or the fragment stage's.
+    void ToVertexUniforms() const {
+        if (stages) stages->SetUniformsOf(*vertex);
+    }
+    void ToFragmentUniforms() const {
+        if (stages) stages->SetUniformsOf(*program);
     }
 };
 enum LitForm { kUnshadowed, kOneTap, kFourTaps, kLitForms };
@@ -238,8 +259,12 @@ struct Renderer::State {
     // By fog mode, shadow form, cone kind and number of lights; made on first use.
     template <class T, int N>
     using Array = std::array<T, N>;
+    // The vertex stage every lit form shares where the context has separate stages, else null.
+    std::unique_ptr<ShaderProgram> litVertex;
     Array<Array<Array<Array<LitProgram, kMaxLights + 1>, kConeKinds>, kLitForms>, kFogModes> lit;
     bool desktop = false;
+    bool canReleaseCompiler = false;
+    bool formsBuiltThisFrame = false;  // see GiveBackCompilerMemory
     std::unique_ptr<ShaderProgram> depth, flat, particle, ui, uiPlain;
     int depthTransform = -1, flatTransform = -1, flatColour = -1;
     struct {
@@ -361,9 +386,33 @@ struct Renderer::State {
     // it does not build (said once).
     LitProgram& Lit(FogMode fogMode, int form, int cones, int lights) {
         LitProgram& lit = this->lit[int(fogMode)][form][cones][lights];
-        if (!lit.tried && !lit.Build(lights, kShadowTaps[form], ConeLights(cones, lights), fogMode, desktop))
+        if (lit.tried) return lit;
+        formsBuiltThisFrame = true;
+        if (!lit.Build(lights, kShadowTaps[form], ConeLights(cones, lights), fogMode, desktop,
+                       litVertex.get()))
             Log::Error("Renderer: a lit program did not build; what needs it is not drawn.");
         return lit;
+    }
+
+    // The lit program of a listed form, built the first time.
+    LitProgram& Listed(const RenderFrame& frame, const FormToPrepare& form) {
+        const int shadowForm = frame.shadows == ShadowQuality::High ? kFourTaps : kOneTap;
+        return Lit(DrawnFogMode(frame.fog), form.shadowed ? shadowForm : kUnshadowed, form.cones,
+                   form.lights);
+    }
+
+    // The driver compiles a form as it is first drawn: what that freed goes back to the system then, so
+    // that the next form's compiling does not leave the last one's in pages between what they keep;
+    // and once a frame that built forms ends, the compiler lets go of its own tables (some 6 MB),
+    // made again should a later frame build one.
+    void Drawn(LitProgram& lit) {
+        if (lit.drawn) return;
+        lit.drawn = true;
+        ReturnFreedPages();
+    }
+    void GiveBackCompilerMemory() {
+        if (canReleaseCompiler) glReleaseShaderCompiler();
+        ReturnFreedPages();
     }
 
     // The glyphs of the sizes the last scene showed (a title a megabyte large) are made again as asked.
@@ -398,6 +447,7 @@ std::unique_ptr<Renderer> Renderer::Create(const GraphicsContext& context, const
     }
     bool desktop = epoxy_is_desktop_gl();
     auto s = std::make_unique<State>();
+    SetAllocatorThresholds();
     using namespace shaders;
     s->depth = ShaderProgram::Build("shadow", kDepthVertex, kDepthFragment, desktop);
     s->flat = ShaderProgram::Build("fogged", kDepthVertex, kFlatFragment, desktop);
@@ -408,9 +458,17 @@ std::unique_ptr<Renderer> Renderer::Create(const GraphicsContext& context, const
     s->uiPlain = ShaderProgram::Build("plain interface", kUiVertex, kUiPlainFragment, desktop);
     if (!s->depth || !s->flat || !s->particle || !s->ui || !s->uiPlain) return nullptr;
     s->desktop = desktop;
+    // Where the context has separate stages, the lit forms share one vertex stage: the driver compiles
+    // and keeps it once, not once a form.
+    if (!desktop && epoxy_gl_version() >= 31)
+        s->litVertex = ShaderProgram::BuildStage("lit vertex", true, kLitVertex);
     // The simplest lit form shows the sources build, and is let go: a scene makes the forms it uses.
-    if (!s->lit[0][kUnshadowed][kNoCones][0].Build(0, 0, 0, FogMode::Off, desktop)) return nullptr;
+    if (!s->lit[0][kUnshadowed][kNoCones][0].Build(0, 0, 0, FogMode::Off, desktop, s->litVertex.get()))
+        return nullptr;
     s->lit[0][kUnshadowed][kNoCones][0] = {};
+    s->canReleaseCompiler =
+        !desktop || epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility");
+    s->GiveBackCompilerMemory();
 
     s->depthTransform = s->depth->Uniform("uTransform");
     s->flatTransform = s->flat->Uniform("uTransform");
@@ -505,6 +563,9 @@ void Renderer::Draw(const RenderFrame& frame, glm::ivec2 screen) {
         s.ForgetAtlases();
         s.formsToPrepare.clear(), s.nextForm = 0, s.lastCover = -1;
         if (frame.camera.enabled) ListFormsToPrepare(frame);
+        // Every listed form is linked at once (a few milliseconds each), before the driver compiles any
+        // as it is first drawn: what the links keep then lies together, not among what each compile frees.
+        for (const FormToPrepare& form : s.formsToPrepare) s.Listed(frame, form);
     }
     // Into the target the world is drawn to, before the clear wipes what it leaves: a few forms a frame
     // while the world is covered, and more while the frame has time to spare (a driver whose cache
@@ -532,6 +593,7 @@ void Renderer::Draw(const RenderFrame& frame, glm::ivec2 screen) {
     if (scaled) s.sceneTarget.Present(screen);
     DrawInterface(frame);
     s.drawn = true;
+    if (s.formsBuiltThisFrame) s.formsBuiltThisFrame = false, s.GiveBackCompilerMemory();
 }
 
 // Which lights reach a shape, and so the form it is drawn with, changes as the camera moves: every
@@ -601,7 +663,6 @@ void Renderer::PrepareForms(const RenderFrame& frame, glm::ivec2 scene, int firs
 
 void Renderer::PrepareForms(const RenderFrame& frame, int first, int last) {
     State& s = *state;
-    const FogMode fogMode = DrawnFogMode(frame.fog);
     // Plain and patterned surfaces share each form's variant (see the white texture): one serves.
     GLuint texture = s.white;
     for (const MeshDraw& draw : frame.meshes)
@@ -612,14 +673,13 @@ void Renderer::PrepareForms(const RenderFrame& frame, int first, int last) {
     UseOpaqueState(frame.camera.mirrored);
     const GpuMesh& mesh = *s.meshes[0];  // any shape will do: the clear that follows wipes it
     mesh.Bind();
-    const int shadowForm = frame.shadows == ShadowQuality::High ? kFourTaps : kOneTap;
     for (int i = first; i < last; ++i) {
-        const FormToPrepare& form = s.formsToPrepare[i];
-        LitProgram& lit = s.Lit(fogMode, form.shadowed ? shadowForm : kUnshadowed, form.cones, form.lights);
+        LitProgram& lit = s.Listed(frame, s.formsToPrepare[i]);
         if (!lit.program) continue;
         s.UseLit(frame, lit);
         glBindTexture(GL_TEXTURE_2D, texture);
         mesh.Draw();
+        s.Drawn(lit);
     }
     s.flat->Use();
     mesh.Draw();
@@ -903,12 +963,14 @@ void Renderer::State::DrawLit(const RenderFrame& frame, const Drawable& d, const
     glm::mat3 normalMatrix = piece ? glm::mat3(1) : glm::transpose(glm::inverse(glm::mat3(draw->model)));
     glm::vec3 base = ToLinear(glm::vec3(material.baseColour));
     glm::vec3 emission = material.emission ? ToLinear(material.emissionColour) : glm::vec3(0);
+    lit.ToVertexUniforms();
     glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(piece ? glm::mat4(1) : draw->model));
     glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform2fv(lit.tiling, 1, glm::value_ptr(material.texture.tiling));
+    lit.ToFragmentUniforms();
     glUniform3fv(lit.baseColour, 1, glm::value_ptr(base));
     glUniform3fv(lit.emission, 1, glm::value_ptr(emission));
     glUniform1f(lit.specular, std::max(0.0f, material.specular));
-    glUniform2fv(lit.tiling, 1, glm::value_ptr(material.texture.tiling));
     if (lights.count > 0) {
         glUniform4fv(lit.lightPosition, lights.count, glm::value_ptr(lights.positions[0]));
         glUniform4fv(lit.lightColour, lights.count, glm::value_ptr(lights.colours[0]));
@@ -919,6 +981,7 @@ void Renderer::State::DrawLit(const RenderFrame& frame, const Drawable& d, const
         mesh->DrawRange(d.first, d.count);
     else
         mesh->Draw();
+    s.Drawn(lit);
 }
 
 void Renderer::State::PackLights(const RenderFrame& frame) {
@@ -956,16 +1019,18 @@ void Renderer::State::PackLights(const RenderFrame& frame) {
 // The lit program in the given form, with this frame's camera, light, shadow and fog the first time.
 void Renderer::State::UseLit(const RenderFrame& frame, LitProgram& lit) {
     State& s = *this;
-    lit.program->Use();
+    lit.Use();
     if (lit.givenFrame == s.cameraPass) return;
     lit.givenFrame = s.cameraPass;
+    lit.ToVertexUniforms();
     glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, glm::value_ptr(s.viewProjection));
+    glUniformMatrix4fv(lit.shadowMatrix, 1, GL_FALSE, glm::value_ptr(s.shadowMatrix));
+    glUniform1f(lit.shadowNormalOffset, s.shadowSlot >= 0 ? s.shadowNormalOffset : 0);
+    lit.ToFragmentUniforms();
     glUniform3fv(lit.cameraPosition, 1, glm::value_ptr(s.cameraPosition));
     glm::vec3 ambient = ToLinear(frame.ambientColour) * frame.brightness;
     glUniform3fv(lit.ambient, 1, glm::value_ptr(ambient));
     lit.fog.Set(frame.fog);
-    glUniformMatrix4fv(lit.shadowMatrix, 1, GL_FALSE, glm::value_ptr(s.shadowMatrix));
-    glUniform1f(lit.shadowNormalOffset, s.shadowSlot >= 0 ? s.shadowNormalOffset : 0);
     glUniform2fv(lit.shadowSpread, 1, glm::value_ptr(s.shadowSpread));
     s.shadowMap.BindTexture(kShadowUnit);
     glActiveTexture(GL_TEXTURE0 + kAlbedoUnit);
@@ -1108,12 +1173,16 @@ void Renderer::SetPreparationBudget(std::chrono::steady_clock::duration budget) 
     state->preparationBudget = budget;
 }
 
+bool Renderer::SharesLitVertexStage() const {
+    return state->litVertex != nullptr;
+}
+
 int Renderer::LitFormsBuilt() const {
     int built = 0;
     for (const auto& fog : state->lit)
         for (const auto& form : fog)
             for (const auto& cones : form)
-                for (const LitProgram& lit : cones) built += lit.program != nullptr;
+                for (const LitProgram& lit : cones) built += lit.drawn;
     return built;
 }
 

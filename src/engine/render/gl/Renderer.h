@@ -12,7 +12,8 @@
 namespace engine {
 
 // Draws RenderFrames with the GL context current on this thread (the window's), keeping to the
-// OpenGL ES 3.0 subset. Meshes, procedural textures and glyph atlases are made on first use and kept.
+// OpenGL ES 3.0 subset, but for the lit forms' shared vertex stage where the context has separate
+// stages. Meshes, procedural textures and glyph atlases are made on first use and kept.
 class Renderer : public RenderBackend {
   public:
     static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -31,8 +32,12 @@ class Renderer : public RenderBackend {
     // picture may be gone on some systems). False, with the reason logged, before any frame.
     bool CaptureFrame(Image& image) const;
     bool Screenshot(const std::string& path) const override;
-    // How many forms of the lit program are built: after a frame that prepares them, play builds no more.
+    // How many forms of the lit program are built and drawn once (so that the driver has compiled them):
+    // after a frame that prepares them, play builds no more.
     int LitFormsBuilt() const;
+    // Whether the lit forms share one vertex stage (a context with separate stages, ES 3.1 and later)
+    // or each links its own.
+    bool SharesLitVertexStage() const;
     // How long a frame behind a cover may go on readying forms past the few it must (40 ms): a driver
     // whose cache holds them makes them all in the first frame.
     void SetPreparationBudget(std::chrono::steady_clock::duration budget);

@@ -10,9 +10,13 @@ namespace engine {
 namespace {
 constexpr std::string_view kEsVersion = "#version 300 es";
 
+std::string WithVersion(const std::string& source, std::string_view version) {
+    if (source.compare(0, kEsVersion.size(), kEsVersion) != 0) return source;
+    return std::string(version) + source.substr(kEsVersion.size());
+}
+
 std::string ForContext(const std::string& source, bool desktopGL) {
-    if (!desktopGL || source.compare(0, kEsVersion.size(), kEsVersion) != 0) return source;
-    return "#version 330 core" + source.substr(kEsVersion.size());
+    return desktopGL ? WithVersion(source, "#version 330 core") : source;
 }
 
 std::string InfoLog(GLuint object, bool program) {
@@ -51,12 +55,31 @@ std::unique_ptr<ShaderProgram> ShaderProgram::Build(const std::string& name, con
         glDeleteShader(fragment);
         return nullptr;
     }
+    return Link(name, vertex, fragment, false);
+}
+
+std::unique_ptr<ShaderProgram> ShaderProgram::BuildStage(const std::string& name, bool vertexStage,
+                                                         const std::string& source) {
+    GLuint shader = Compile(name, vertexStage ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER,
+                            WithVersion(source, "#version 310 es"));
+    if (!shader) return nullptr;
+    return vertexStage ? Link(name, shader, 0, true) : Link(name, 0, shader, true);
+}
+
+std::unique_ptr<ShaderProgram> ShaderProgram::Link(const std::string& name, unsigned vertex,
+                                                   unsigned fragment, bool separate) {
     GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
+    if (separate) glProgramParameteri(program, GL_PROGRAM_SEPARABLE, GL_TRUE);
+    for (GLuint shader : {vertex, fragment})
+        if (shader) glAttachShader(program, shader);
     glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
+    // Detached, the shaders go at once with what compiling them left (the linked program keeps what
+    // it needs); only attached ones would stay.
+    for (GLuint shader : {vertex, fragment}) {
+        if (!shader) continue;
+        glDetachShader(program, shader);
+        glDeleteShader(shader);
+    }
     GLint ok = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (!ok) {
