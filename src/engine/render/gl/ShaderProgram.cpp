@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 
@@ -27,6 +29,26 @@ std::string InfoLog(GLuint object, bool program) {
     program ? glGetProgramInfoLog(object, length, nullptr, text.data())
             : glGetShaderInfoLog(object, length, nullptr, text.data());
     return text.c_str();
+}
+
+// The program made again from its own binary, where the context gives binaries: some drivers keep in
+// a linked program what compiling left (a third of a megabyte a lit form, on the software rasteriser
+// with its shader cache on), and one made from a binary holds only what the binary holds.
+GLuint Reloaded(GLuint program, bool separate) {
+    GLint formats = 0, length = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    if (formats > 0) glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length <= 0) return program;
+    std::vector<char> binary(length);
+    GLenum format = 0;
+    glGetProgramBinary(program, length, nullptr, &format, binary.data());
+    GLuint again = glCreateProgram();
+    if (separate) glProgramParameteri(again, GL_PROGRAM_SEPARABLE, GL_TRUE);
+    glProgramBinary(again, format, binary.data(), length);
+    GLint ok = 0;
+    glGetProgramiv(again, GL_LINK_STATUS, &ok);
+    glDeleteProgram(ok ? program : again);
+    return ok ? again : program;
 }
 
 GLuint Compile(const std::string& name, GLenum stage, const std::string& source) {
@@ -87,7 +109,7 @@ std::unique_ptr<ShaderProgram> ShaderProgram::Link(const std::string& name, unsi
         glDeleteProgram(program);
         return nullptr;
     }
-    return std::unique_ptr<ShaderProgram>(new ShaderProgram(program));
+    return std::unique_ptr<ShaderProgram>(new ShaderProgram(Reloaded(program, separate)));
 }
 
 ShaderProgram::~ShaderProgram() {
