@@ -380,6 +380,9 @@ struct Renderer::State {
     void GatherLights(unsigned reaching, bool withMapLight, SurfaceLights& out) const;
     // The visible parts of a still piece, in runs of parts reached by the same lights.
     void ConsiderPiece(const RenderFrame& frame, int index, const Frustum& seen, float hidden);
+    // A drawable from its box, put in fog when it lies wholly beyond `hidden` (squared).
+    void AddDrawable(int piece, int mesh, int first, int count, const Bounds& bounds, unsigned lights,
+                     float hidden);
     void DrawLit(const RenderFrame& frame, const Drawable& d, const SurfaceLights& lights, FogMode fogMode);
     void UseLit(const RenderFrame& frame, LitProgram& lit);
     // The lit program in that form, built the first time it is asked for; its program is null when
@@ -812,10 +815,8 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
     for (int i = 0; i < int(s.stillPieces.size()); ++i) s.ConsiderPiece(frame, i, seen, hidden);
     for (int index : s.movingDraws) {
         const Bounds bounds = s.BoundsOf(frame.meshes[index]);
-        if (!seen.MayContain(bounds)) continue;
-        const float distance = bounds.SquaredDistanceTo(s.cameraPosition);
-        s.drawables.push_back(
-            {distance, -1, index, 0, 0, bounds, s.LightsReaching(frame, bounds, ~0u), distance >= hidden});
+        if (seen.MayContain(bounds))
+            s.AddDrawable(-1, index, 0, 0, bounds, s.LightsReaching(frame, bounds, ~0u), hidden);
     }
     std::sort(s.drawables.begin(), s.drawables.end());
     auto firstFogged =
@@ -892,9 +893,7 @@ void Renderer::State::ConsiderPiece(const RenderFrame& frame, int index, const F
     Bounds run;
     auto finish = [&] {
         const StillPart &first = s.stillParts[start], &last = s.stillParts[end];
-        const float distance = run.SquaredDistanceTo(s.cameraPosition);
-        s.drawables.push_back({distance, index, -1, first.first, last.first + last.count - first.first, run,
-                               runLights, distance >= hidden});
+        s.AddDrawable(index, -1, first.first, last.first + last.count - first.first, run, runLights, hidden);
     };
     for (int p = piece.firstPart; p < piece.firstPart + piece.partCount; ++p) {
         const StillPart& part = s.stillParts[p];
@@ -907,6 +906,12 @@ void Renderer::State::ConsiderPiece(const RenderFrame& frame, int index, const F
         run.Add(part.bounds.min), run.Add(part.bounds.max);
     }
     if (start >= 0) finish();
+}
+
+void Renderer::State::AddDrawable(int piece, int mesh, int first, int count, const Bounds& bounds,
+                                  unsigned lights, float hidden) {
+    const float distance = bounds.SquaredDistanceTo(cameraPosition);
+    drawables.push_back({distance, piece, mesh, first, count, bounds, lights, distance >= hidden});
 }
 
 unsigned Renderer::State::LightsReaching(const RenderFrame& frame, const Bounds& box, unsigned among) const {
