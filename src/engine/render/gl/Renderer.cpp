@@ -432,6 +432,10 @@ struct Renderer::State {
     }
 
     ~State() {
+        // The driver lets go of the program in use and of a bound pipeline only once they are unbound:
+        // left bound, their stages outlive the context.
+        glUseProgram(0);
+        if (litVertex) glBindProgramPipeline(0);
         glDeleteTextures(1, &white);
         for (ProceduralSlot& slot : procedural) glDeleteTextures(1, &slot.id);
         for (auto& [size, id] : atlasTextures) glDeleteTextures(1, &id);
