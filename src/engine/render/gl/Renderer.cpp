@@ -201,14 +201,14 @@ struct SurfaceLights {
 
 // One thing to draw in the camera pass: a run of parts of a still piece or a moving shape.
 struct Drawable {
-    float distance;    // squared, from the camera to the nearest point of its box
+    float order;       // squared, from the camera to the centre of its box: the nearest drawn first
     int piece;         // into the still pieces, or -1
     int mesh;          // into the frame's meshes when not a piece
     int first, count;  // a piece's vertices drawn
     Bounds bounds;
     unsigned lights;  // the chosen lights that reach it, a bit each
     bool fogged;      // wholly in the fog: drawn in its colour alone
-    bool operator<(const Drawable& other) const { return distance < other.distance; }
+    bool operator<(const Drawable& other) const { return order < other.order; }
 };
 
 // The box grown to the rasteriser's blocks of 4 x 4 pixels, which it shades whole: a scissor's edge
@@ -914,8 +914,11 @@ void Renderer::State::ConsiderPiece(const RenderFrame& frame, int index, const F
 
 void Renderer::State::AddDrawable(int piece, int mesh, int first, int count, const Bounds& bounds,
                                   unsigned lights, float hidden) {
-    const float distance = bounds.SquaredDistanceTo(cameraPosition);
-    drawables.push_back({distance, piece, mesh, first, count, bounds, lights, distance >= hidden});
+    // The centre of a box stands nearer to where its pixels lie than its nearest point (a wall's comes
+    // as near as its end), so that fewer hidden pixels are shaded before what covers them is drawn.
+    const glm::vec3 toCentre = 0.5f * (bounds.min + bounds.max) - cameraPosition;
+    drawables.push_back({glm::dot(toCentre, toCentre), piece, mesh, first, count, bounds, lights,
+                         bounds.SquaredDistanceTo(cameraPosition) >= hidden});
 }
 
 unsigned Renderer::State::LightsReaching(const RenderFrame& frame, const Bounds& box, unsigned among) const {
