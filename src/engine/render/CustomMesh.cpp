@@ -18,6 +18,7 @@ std::shared_ptr<const CustomMesh> CustomMesh::Make(MeshData data) {
     if (!data.vertices.empty()) mesh->low_ = mesh->high_ = data.vertices.front().position;
     for (const MeshVertex& v : data.vertices)
         mesh->low_ = glm::min(mesh->low_, v.position), mesh->high_ = glm::max(mesh->high_, v.position);
+    mesh->faceNormals_ = HasFaceNormals(data);
     mesh->data_ = std::move(data);
     return mesh;
 }

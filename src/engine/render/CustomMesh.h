@@ -23,6 +23,7 @@ class CustomMesh {
     // The corners of the box around its vertices, in its own space.
     glm::vec3 Low() const { return low_; }
     glm::vec3 High() const { return high_; }
+    bool FaceNormals() const { return faceNormals_; }  // see HasFaceNormals
 
     // The ids of the meshes dropped since the last call, for the renderer to let go of its copies.
     static void TakeReleased(std::vector<std::uint64_t>& ids);
@@ -32,6 +33,7 @@ class CustomMesh {
     MeshData data_;
     std::uint64_t id_ = 0;
     glm::vec3 low_{0}, high_{0};
+    bool faceNormals_ = true;
 };
 
 }  // namespace engine

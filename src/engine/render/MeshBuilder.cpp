@@ -2,6 +2,8 @@
 
 #include "engine/render/EyePairMesh.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
@@ -155,6 +157,26 @@ MeshData BuildMesh(MeshShape shape) {
             return BuildEyePair();
     }
     return {};
+}
+
+bool HasFaceNormals(const MeshData& mesh) {
+    const auto& at = mesh.indices;
+    for (std::size_t i = 0; i + 2 < at.size(); i += 3) {
+        if (std::max({at[i], at[i + 1], at[i + 2]}) >= mesh.vertices.size()) return false;
+        const glm::vec3& normal = mesh.vertices[at[i]].normal;
+        if (mesh.vertices[at[i + 1]].normal != normal || mesh.vertices[at[i + 2]].normal != normal)
+            return false;
+    }
+    return true;
+}
+
+bool HasFaceNormals(MeshShape shape) {
+    static const auto faceted = [] {
+        std::array<bool, kMeshShapeCount> each{};
+        for (int s = 0; s < kMeshShapeCount; ++s) each[s] = HasFaceNormals(BuildMesh(MeshShape(s)));
+        return each;
+    }();
+    return int(shape) >= 0 && int(shape) < kMeshShapeCount && faceted[int(shape)];
 }
 
 }  // namespace engine

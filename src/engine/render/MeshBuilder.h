@@ -23,4 +23,9 @@ struct MeshData {
 // The vertices of one of the built-in shapes, at the sizes RenderFrame.h gives.
 MeshData BuildMesh(MeshShape shape);
 
+// Whether each triangle's corners share one normal, as a box's faces do: such a mesh is lit with the
+// normal of each face, not one blended across it, which is the same light for less work a pixel.
+bool HasFaceNormals(const MeshData& mesh);
+bool HasFaceNormals(MeshShape shape);
+
 }  // namespace engine

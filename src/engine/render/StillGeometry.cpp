@@ -40,8 +40,8 @@ void Split(const Polygon& polygon, int axis, float at, Polygon& below, Polygon& 
 }
 
 // What a piece is known by: its material (tiling aside), whether it casts shadows, whether its shapes
-// are closed, and its cell.
-using PieceKey = std::tuple<std::array<float, 8>, int, bool, bool, bool, int, int>;
+// are closed, whether they have a normal a face, and its cell.
+using PieceKey = std::tuple<std::array<float, 8>, int, bool, bool, bool, bool, int, int>;
 
 PieceKey KeyOf(const MeshDraw& draw, int cellX, int cellZ) {
     const Material& m = draw.material;
@@ -51,6 +51,7 @@ PieceKey KeyOf(const MeshDraw& draw, int cellX, int cellZ) {
             m.emission,
             draw.castsShadows,
             IsClosed(draw),
+            HasFaceNormals(draw),
             cellX,
             cellZ};
 }
@@ -91,6 +92,10 @@ bool IsClosed(MeshShape shape) {
 
 bool IsClosed(const MeshDraw& draw) {
     return draw.custom || IsClosed(draw.shape);
+}
+
+bool HasFaceNormals(const MeshDraw& draw) {
+    return draw.custom ? draw.custom->FaceNormals() : HasFaceNormals(draw.shape);
 }
 
 StillGeometry BuildStillGeometry(const std::vector<const MeshDraw*>& draws, float cellSize, int partsAcross) {
@@ -176,6 +181,7 @@ StillGeometry BuildStillGeometry(const std::vector<const MeshDraw*>& draws, floa
         piece.material.texture.tiling = {1, 1};
         piece.castsShadows = g.draw->castsShadows;
         piece.closed = IsClosed(g.draw->shape);
+        piece.faceNormals = HasFaceNormals(*g.draw);
         piece.first = int(result.triangles.size());
         piece.firstPart = int(result.parts.size());
         for (Polygon& triangles : g.parts) {

@@ -22,7 +22,8 @@ struct StillPart {
 struct StillPiece {
     Material material;
     bool castsShadows = true;
-    bool closed = true;  // made of shapes with no open side: their back faces are never the nearest
+    bool closed = true;       // made of shapes with no open side: their back faces are never the nearest
+    bool faceNormals = true;  // made of shapes with a normal a face
     Bounds bounds;
     int first = 0, count = 0;  // its triangles' vertices in StillGeometry::triangles
     // Its parts in StillGeometry::parts, in the order of their triangles: a row of the cell after
@@ -47,6 +48,8 @@ inline constexpr int kStillPartsAcross = 2;
 // draw's own mesh (a level's merged boxes) is closed.
 bool IsClosed(MeshShape shape);
 bool IsClosed(const MeshDraw& draw);
+// Whether the draw's mesh, its own or its shape's, has a normal a face (see HasFaceNormals).
+bool HasFaceNormals(const MeshDraw& draw);
 
 StillGeometry BuildStillGeometry(const std::vector<const MeshDraw*>& draws, float cellSize = kStillCellSize,
                                  int partsAcross = kStillPartsAcross);

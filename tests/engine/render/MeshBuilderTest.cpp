@@ -53,3 +53,26 @@ TEST(MeshBuilder, RoundShapesHaveNormalsPointingAwayFromTheirAxis) {
     for (const MeshVertex& v : sphere.vertices)
         EXPECT_NEAR(glm::dot(v.normal, glm::normalize(v.position)), 1, 1e-3);
 }
+
+TEST(MeshBuilder, OnlyMeshesWhoseTrianglesEachHaveOneNormalAreLitByTheNormalOfEachFace) {
+    for (auto [shape, faces] : {std::pair{MeshShape::Box, true},
+                                {MeshShape::Plane, true},
+                                {MeshShape::Quad, true},
+                                {MeshShape::Sphere, false},
+                                {MeshShape::Cylinder, false},
+                                {MeshShape::Capsule, false},
+                                {MeshShape::EyePair, false}}) {
+        SCOPED_TRACE(int(shape));
+        EXPECT_EQ(HasFaceNormals(shape), faces);
+        EXPECT_EQ(HasFaceNormals(BuildMesh(shape)), faces);
+    }
+    EXPECT_FALSE(HasFaceNormals(MeshShape(99))) << "a shape from bad data";
+
+    MeshData quad = BuildMesh(MeshShape::Quad);
+    quad.vertices[quad.indices[1]].normal =
+        glm::normalize(quad.vertices[quad.indices[1]].normal + glm::vec3(0.1f, 0, 0));
+    EXPECT_FALSE(HasFaceNormals(quad)) << "one corner bent";
+    quad = BuildMesh(MeshShape::Quad);
+    quad.indices.back() = std::uint16_t(quad.vertices.size());
+    EXPECT_FALSE(HasFaceNormals(quad)) << "an index past the vertices is not read";
+}

@@ -188,6 +188,52 @@ TEST_F(RendererTest, SurfaceIsBrighterNearAPointLight) {
     EXPECT_LT(beyond, 3) << "past its range a light gives nothing";
 }
 
+TEST_F(RendererTest, ARoundShapeIsShadedSmoothlyAcrossItsTriangles) {
+    // A ball lit from the side by a light far away, with no highlight: along a row through its middle
+    // the light falls off pixel by pixel, with no step where one triangle meets the next.
+    RenderFrame frame;
+    frame.camera.view = LookAt({0, 0, 3}, {0, 0, 0});
+    frame.ambientColour = glm::vec3(0);
+    MeshDraw ball = Mesh(MeshShape::Sphere, {0, 0, 0}, {0.9f, 0.9f, 0.9f}, glm::vec3(2));
+    ball.material.specular = 0;
+    frame.meshes.push_back(ball);
+    RenderLight sun;
+    sun.type = LightType::Directional;
+    sun.direction = glm::normalize(glm::vec3(-1, 0, -0.3f));
+    frame.lights.push_back(sun);
+    Image image = Draw(frame);
+    const glm::vec2 screen{kWidth, kHeight};
+    const int y = int(WorldToScreen(frame.camera, screen, {0, 0, 1}).y);
+    const int left = int(WorldToScreen(frame.camera, screen, {-0.1f, 0, 0.99f}).x);
+    const int right = int(WorldToScreen(frame.camera, screen, {0.6f, 0, 0.8f}).x);
+    int steepest = 0;
+    for (int x = left; x < right; ++x)
+        steepest = std::max(steepest, std::abs(int(image.Pixel(x + 1, y)[0]) - int(image.Pixel(x, y)[0])));
+    EXPECT_GT(int(image.Pixel(right, y)[0]), int(image.Pixel(left, y)[0]) + 60) << "lit from the right";
+    EXPECT_LE(steepest, 4);
+}
+
+TEST_F(RendererTest, RoundShapesDrawnWithLightsThatGiveNothingShowTheSame) {
+    std::unique_ptr<Renderer> fresh = Renderer::Create(*window);
+    ASSERT_TRUE(fresh);
+    RenderFrame frame = RoomScene(false);  // a ball and a post among others, a bulb and a torch
+    Image many = DrawBy(*fresh, frame);    // no forms listed: round shapes take every light there may be
+    frame.prepareForms = true;
+    DrawBy(*fresh, frame);
+    frame.prepareForms = false;
+    Image few = DrawBy(*fresh, frame);  // as many as reach one of them
+    ASSERT_EQ(many.pixels.size(), few.pixels.size());
+    EXPECT_TRUE(many.pixels == few.pixels);
+
+    // The torch turned up to the dark: with its map, the round shapes it does not reach are drawn by the
+    // shadow's form behind a light that gives nothing, and show what they show with no map at all.
+    frame.lights[1].direction = {0, 1, 0};
+    Image mapped = DrawBy(*fresh, frame);
+    frame.shadows = ShadowQuality::Off;
+    Image unmapped = DrawBy(*fresh, frame);
+    EXPECT_TRUE(mapped.pixels == unmapped.pixels);
+}
+
 TEST_F(RendererTest, OverlayRectanglesBlendByTheirAlpha) {
     RenderFrame frame;
     frame.camera.enabled = false;
@@ -569,7 +615,8 @@ TEST_F(RendererTest, AFrameThatPreparesTheFormsLeavesNoneToBuildWhereverTheCamer
     frame.prepareForms = true;
     draw(frame);
     const int prepared = fresh->LitFormsBuilt();
-    EXPECT_EQ(prepared, 2 + 2) << "no light or the bulb; the torch with its shadow, alone or with the bulb";
+    EXPECT_EQ(prepared, 2 + 2 + 1) << "for the floor and the box: no light or the bulb, the torch with its "
+                                      "shadow alone or with the bulb; for the round bulb and post, one";
 
     frame.prepareForms = false;
     for (glm::vec3 eye : {glm::vec3(4, 1, 0), glm::vec3(-4, 3, -2), glm::vec3(0, 8, 0.1f)}) {

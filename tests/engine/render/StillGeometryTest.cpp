@@ -92,3 +92,25 @@ TEST(StillGeometry, CutsShapesIntoCellsWithoutLosingOrTurningAnySurface) {
         if (v.normal.y > 0.99f && std::abs(v.position.y) < 1e-4f) highest = std::max(highest, v.uv.x);
     EXPECT_NEAR(highest, 8, 1e-3);
 }
+
+TEST(StillGeometry, RoundShapesArePiecesOfTheirOwnBesideFlatFacedOnesOfTheirMaterial) {
+    const glm::vec4 stone{0.5f, 0.5f, 0.5f, 1};
+    MeshDraw box = Box({2, 0.5f, 2}, {1, 1, 1}, stone), ball = Box({4, 0.5f, 2}, {1, 1, 1}, stone);
+    ball.shape = MeshShape::Sphere;
+    StillGeometry still = BuildStillGeometry({&box, &ball});
+    ASSERT_EQ(still.pieces.size(), 2u);
+    int faced = 0;
+    for (const StillPiece& piece : still.pieces) {
+        faced += piece.faceNormals;
+        int bent = 0;  // triangles whose corners have different normals
+        for (int i = piece.first; i < piece.first + piece.count; i += 3) {
+            const MeshVertex* t = &still.triangles[i];
+            bent += glm::length(t[1].normal - t[0].normal) + glm::length(t[2].normal - t[0].normal) > 1e-5f;
+        }
+        if (piece.faceNormals)
+            EXPECT_EQ(bent, 0);
+        else
+            EXPECT_GT(bent, 0);
+    }
+    EXPECT_EQ(faced, 1) << "the box";
+}

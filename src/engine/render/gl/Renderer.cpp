@@ -86,7 +86,18 @@ struct FogUniforms {
     }
 };
 
-// The lit program in one of its forms (number of lights, shadow, fog), with where its uniforms are:
+// What both stages of a lit form are built for: one normal a triangle or blended ones (see
+// HasFaceNormals).
+std::string StageDefines(bool faceNormals) {
+    return "#define FACE_NORMALS " + std::to_string(int(faceNormals)) + "\n";
+}
+
+std::string LitVertexSource(bool faceNormals) {
+    using namespace shaders;
+    return std::string(kLitVertexHead) + StageDefines(faceNormals) + kLitVaryings + kLitVertexBody;
+}
+
+// The lit program in one of its forms (number of lights, shadow, fog, normals), with where its uniforms are:
 // the form's program with the vertex stage linked in, or its fragment stage alone, drawn through
 // `stages` with the vertex stage all forms share (the uniforms of which are then in that one).
 struct LitProgram {
@@ -102,17 +113,18 @@ struct LitProgram {
     bool drawn = false;  // drawn once, so that the driver has compiled it
 
     // With `sharedVertex` null the vertex stage is linked in.
-    bool Build(int lights, int shadowTaps, int coneLights, FogMode fogMode, bool desktop,
+    bool Build(int lights, int shadowTaps, int coneLights, FogMode fogMode, bool faceNormals, bool desktop,
                const ShaderProgram* sharedVertex) {
         using namespace shaders;
         tried = true;
-        std::string defines = "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define SHADOW_TAPS " +
-                              std::to_string(shadowTaps) + "\n#define CONE_LIGHTS " +
-                              std::to_string(coneLights) + "\n#define FOG_MODE " +
+        std::string defines = StageDefines(faceNormals) + "#define LIGHT_COUNT " + std::to_string(lights) +
+                              "\n#define SHADOW_TAPS " + std::to_string(shadowTaps) +
+                              "\n#define CONE_LIGHTS " + std::to_string(coneLights) + "\n#define FOG_MODE " +
                               std::to_string(int(fogMode)) + "\n";
-        const std::string fragment = std::string(kLitFragmentHead) + defines + kCommon + kLitFragmentBody;
+        const std::string fragment =
+            std::string(kLitFragmentHead) + defines + kLitVaryings + kCommon + kLitFragmentBody;
         program = sharedVertex ? ShaderProgram::BuildStage("lit", false, fragment)
-                               : ShaderProgram::Build("lit", kLitVertex, fragment, desktop);
+                               : ShaderProgram::Build("lit", LitVertexSource(faceNormals), fragment, desktop);
         if (!program) return false;
         if (sharedVertex) stages = std::make_unique<ProgramPipeline>(*sharedVertex, *program);
         vertex = sharedVertex ? sharedVertex : program.get();
@@ -153,16 +165,34 @@ int ConeLights(int kind, int lights) {
 int ConeKindOf(int spots, bool spotFirst) {
     return spots == 0 ? kNoCones : spots == 1 && spotFirst ? kFirstCone : kAllCones;
 }
+// The cone kind of lights once one without a cone is put in front of them.
+int KindLedByNothing(int kind) {
+    return kind == kNoCones ? kNoCones : kAllCones;
+}
+// The kind a round shape's `count` lights are drawn with: the form that pays for the first one's cone
+// serves lights with none as well, the cone of each letting all its light through.
+int RoundKind(int kind, int count) {
+    return kind == kNoCones && count > 0 ? kFirstCone : kind;
+}
+// A set of cone kinds, a bit each, each put through `change`.
+template <class Change>
+unsigned EachKind(unsigned kinds, Change change) {
+    unsigned changed = 0;
+    for (int kind = 0; kind < kConeKinds; ++kind)
+        if (kinds >> kind & 1u) changed |= 1u << change(kind);
+    return changed;
+}
 // While the world is covered: on a driver whose shader cache is empty each form takes a tenth of a
 // second or more to make, so that a few a frame keep every frame of the fade short.
 constexpr int kFormsPerCoveredFrame = 2;
 constexpr std::chrono::steady_clock::duration kPreparationBudget = std::chrono::milliseconds(40);
 
 // A form to make ready: with or without the shadow (its taps as the quality of the moment asks), its
-// cone kind and its number of lights.
+// cone kind, its number of lights, and for meshes with a normal a face or blended ones.
 struct FormToPrepare {
     bool shadowed;
     int cones, lights;
+    bool faceNormals;
 };
 constexpr int kFogModes = int(FogMode::ExponentialSquared) + 1;
 
@@ -197,6 +227,25 @@ struct SurfaceLights {
     int count = 0;
     bool shadowed = false;
     int coneKind = kNoCones;
+
+    // A light that gives nothing: no colour, and no cone (the program's cone of it lets all through).
+    void SetNothing(int i) {
+        positions[i] = {0, 0, 0, 1}, colours[i] = cones[i] = glm::vec4(0), edges[i] = 1;
+    }
+    // Lights that give nothing after these, up to `total`: the cone kind stays.
+    void PadTo(int total) {
+        for (; count < total; ++count) SetNothing(count);
+    }
+    // One that gives nothing in front of these (fewer than kMaxLights), as the shadow's light.
+    void LeadWithNothing() {
+        for (int i = count; i > 0; --i)
+            positions[i] = positions[i - 1], colours[i] = colours[i - 1], cones[i] = cones[i - 1],
+            edges[i] = edges[i - 1];
+        SetNothing(0);
+        ++count;
+        shadowed = true;
+        coneKind = KindLedByNothing(coneKind);
+    }
 };
 
 // One thing to draw in the camera pass: a run of parts of a still piece or a moving shape.
@@ -206,8 +255,9 @@ struct Drawable {
     int mesh;          // into the frame's meshes when not a piece
     int first, count;  // a piece's vertices drawn
     Bounds bounds;
-    unsigned lights;  // the chosen lights that reach it, a bit each
-    bool fogged;      // wholly in the fog: drawn in its colour alone
+    unsigned lights;   // the chosen lights that reach it, a bit each
+    bool faceNormals;  // see HasFaceNormals
+    bool fogged;       // wholly in the fog: drawn in its colour alone
     bool operator<(const Drawable& other) const { return order < other.order; }
 };
 
@@ -256,12 +306,15 @@ struct UiBatch {
 }  // namespace
 
 struct Renderer::State {
-    // By fog mode, shadow form, cone kind and number of lights; made on first use.
+    // By fog mode, normals (blended, a face's), shadow form, cone kind and number of lights; made on
+    // first use.
     template <class T, int N>
     using Array = std::array<T, N>;
-    // The vertex stage every lit form shares where the context has separate stages, else null.
-    std::unique_ptr<ShaderProgram> litVertex;
-    Array<Array<Array<Array<LitProgram, kMaxLights + 1>, kConeKinds>, kLitForms>, kFogModes> lit;
+    // Where the context has separate stages, the lit forms of one kind of normals share a vertex stage,
+    // by that; made on first use.
+    bool separateStages = false;
+    Array<std::unique_ptr<ShaderProgram>, 2> litVertices;
+    Array<Array<Array<Array<Array<LitProgram, kMaxLights + 1>, kConeKinds>, kLitForms>, 2>, kFogModes> lit;
     bool desktop = false;
     bool canReleaseCompiler = false;
     bool formsBuiltThisFrame = false;  // see GiveBackCompilerMemory
@@ -332,6 +385,10 @@ struct Renderer::State {
     std::vector<FormToPrepare> formsToPrepare;
     int nextForm = 0;
     float lastCover = -1;  // how opaque the interface's cover over the world was the frame before
+    // The lights a round shape (one without a normal a face) is drawn with, those it lacks giving
+    // nothing, so that all of them share a form or two: as many as can reach one of them in the scene,
+    // as its forms were listed.
+    int roundLights = kMaxLights;
     std::chrono::steady_clock::duration preparationBudget = kPreparationBudget;
 
     GLuint ProceduralTexture(TextureKind kind, int divisor) {
@@ -376,32 +433,43 @@ struct Renderer::State {
     // Which of the chosen lights among `among` reach the box, a bit each.
     unsigned LightsReaching(const RenderFrame& frame, const Bounds& box, unsigned among) const;
     // A drawable's lights, the map's light first (the shadowed form looks its shadow up for the first
-    // light alone), or without it.
-    void GatherLights(unsigned reaching, bool withMapLight, SurfaceLights& out) const;
+    // light alone), or without it; a round shape's made up to those round shapes are drawn with.
+    void GatherLights(const Drawable& d, bool withMapLight, SurfaceLights& out) const;
+    // A round shape's lights made up to the form all of them share (see roundLights).
+    void AsRoundShapeTakesThem(SurfaceLights& lights) const;
     // The visible parts of a still piece, in runs of parts reached by the same lights.
     void ConsiderPiece(const RenderFrame& frame, int index, const Frustum& seen, float hidden);
     // A drawable from its box, put in fog when it lies wholly beyond `hidden` (squared).
     void AddDrawable(int piece, int mesh, int first, int count, const Bounds& bounds, unsigned lights,
-                     float hidden);
+                     bool faceNormals, float hidden);
     void DrawLit(const RenderFrame& frame, const Drawable& d, const SurfaceLights& lights, FogMode fogMode);
     void UseLit(const RenderFrame& frame, LitProgram& lit);
     // The lit program in that form, built the first time it is asked for; its program is null when
     // it does not build (said once).
-    LitProgram& Lit(FogMode fogMode, int form, int cones, int lights) {
-        LitProgram& lit = this->lit[int(fogMode)][form][cones][lights];
+    LitProgram& Lit(FogMode fogMode, bool faceNormals, int form, int cones, int lights) {
+        LitProgram& lit = this->lit[int(fogMode)][faceNormals][form][cones][lights];
         if (lit.tried) return lit;
         formsBuiltThisFrame = true;
-        if (!lit.Build(lights, kShadowTaps[form], ConeLights(cones, lights), fogMode, desktop,
-                       litVertex.get()))
+        if (!lit.Build(lights, kShadowTaps[form], ConeLights(cones, lights), fogMode, faceNormals, desktop,
+                       LitVertex(faceNormals)))
             Log::Error("Renderer: a lit program did not build; what needs it is not drawn.");
         return lit;
+    }
+
+    // The vertex stage of the forms with these normals, null (each form then links its own) where the
+    // context has no separate stages or it does not build.
+    const ShaderProgram* LitVertex(bool faceNormals) {
+        if (!separateStages) return nullptr;
+        std::unique_ptr<ShaderProgram>& stage = litVertices[faceNormals];
+        if (!stage) stage = ShaderProgram::BuildStage("lit vertex", true, LitVertexSource(faceNormals));
+        return stage.get();
     }
 
     // The lit program of a listed form, built the first time.
     LitProgram& Listed(const RenderFrame& frame, const FormToPrepare& form) {
         const int shadowForm = frame.shadows == ShadowQuality::High ? kFourTaps : kOneTap;
-        return Lit(DrawnFogMode(frame.fog), form.shadowed ? shadowForm : kUnshadowed, form.cones,
-                   form.lights);
+        return Lit(DrawnFogMode(frame.fog), form.faceNormals, form.shadowed ? shadowForm : kUnshadowed,
+                   form.cones, form.lights);
     }
 
     // The driver compiles a form as it is first drawn: what that freed goes back to the system then, so
@@ -435,7 +503,7 @@ struct Renderer::State {
         // The driver lets go of the program in use and of a bound pipeline only once they are unbound:
         // left bound, their stages outlive the context.
         glUseProgram(0);
-        if (litVertex) glBindProgramPipeline(0);
+        if (separateStages) glBindProgramPipeline(0);
         glDeleteTextures(1, &white);
         for (ProceduralSlot& slot : procedural) glDeleteTextures(1, &slot.id);
         for (auto& [size, id] : atlasTextures) glDeleteTextures(1, &id);
@@ -465,14 +533,13 @@ std::unique_ptr<Renderer> Renderer::Create(const GraphicsContext& context, const
     s->uiPlain = ShaderProgram::Build("plain interface", kUiVertex, kUiPlainFragment, desktop);
     if (!s->depth || !s->flat || !s->particle || !s->ui || !s->uiPlain) return nullptr;
     s->desktop = desktop;
-    // Where the context has separate stages, the lit forms share one vertex stage: the driver compiles
-    // and keeps it once, not once a form.
-    if (!desktop && epoxy_gl_version() >= 31)
-        s->litVertex = ShaderProgram::BuildStage("lit vertex", true, kLitVertex);
+    // Where the context has separate stages, the lit forms share their vertex stages: the driver compiles
+    // and keeps each once, not once a form.
+    s->separateStages = !desktop && epoxy_gl_version() >= 31;
     // The simplest lit form shows the sources build, and is let go: a scene makes the forms it uses.
-    if (!s->lit[0][kUnshadowed][kNoCones][0].Build(0, 0, 0, FogMode::Off, desktop, s->litVertex.get()))
-        return nullptr;
-    s->lit[0][kUnshadowed][kNoCones][0] = {};
+    LitProgram& simplest = s->lit[0][0][kUnshadowed][kNoCones][0];
+    if (!simplest.Build(0, 0, 0, FogMode::Off, false, desktop, s->LitVertex(false))) return nullptr;
+    simplest = {};
     s->canReleaseCompiler =
         !desktop || epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility");
     s->GiveBackCompilerMemory();
@@ -606,14 +673,9 @@ void Renderer::Draw(const RenderFrame& frame, glm::ivec2 screen) {
 // Which lights reach a shape, and so the form it is drawn with, changes as the camera moves: every
 // number of lights that can reach one shape of this world, with and without its shadow, with as many
 // spots among them as it can give, is listed, so that the driver has finished each form before play
-// starts.
+// starts. That is for the shapes with a normal a face; round ones share a form or two (see below).
 void Renderer::ListFormsToPrepare(const RenderFrame& frame) {
     State& s = *state;
-    s.shapeBoxes.clear();
-    for (const MeshDraw* draw : s.stillDraws) s.shapeBoxes.push_back(s.BoundsOf(*draw));
-    for (int index : s.movingDraws) s.shapeBoxes.push_back(s.BoundsOf(frame.meshes[index]));
-    for (const StillPiece& piece : s.stillPieces) s.shapeBoxes.push_back(piece.bounds);
-    const int lights = MostLightsOnOneDrawable(frame.lights, s.shapeBoxes);
     int spots = 0, spotCasters = 0, sunCasters = 0;
     for (const RenderLight& l : frame.lights) {
         spots += l.type == LightType::Spot;
@@ -634,17 +696,51 @@ void Renderer::ListFormsToPrepare(const RenderFrame& frame) {
             found |= 1u << ConeKindOf(s + (lead == kSpotLead), lead == kNoLead ? s > 0 : lead == kSpotLead);
         return found;
     };
+    // The most lights that can reach one shape of those with a normal a face, or of the others.
+    auto mostLights = [&](bool faceNormals) {
+        s.shapeBoxes.clear();
+        for (const MeshDraw* draw : s.stillDraws)
+            if (HasFaceNormals(*draw) == faceNormals) s.shapeBoxes.push_back(s.BoundsOf(*draw));
+        for (int index : s.movingDraws)
+            if (HasFaceNormals(frame.meshes[index]) == faceNormals)
+                s.shapeBoxes.push_back(s.BoundsOf(frame.meshes[index]));
+        for (const StillPiece& piece : s.stillPieces)
+            if (piece.faceNormals == faceNormals) s.shapeBoxes.push_back(piece.bounds);
+        return s.shapeBoxes.empty() ? -1 : MostLightsOnOneDrawable(frame.lights, s.shapeBoxes);
+    };
+    auto needed = [&](bool shadowed, int n) {
+        unsigned found = 0;
+        if (!shadowed) found = kinds(kNoLead, n, unshadowedSpots, others);
+        if (shadowed && spotShadow) found |= kinds(kSpotLead, n - 1, spots - 1, others);
+        if (shadowed && sunShadow) found |= kinds(kSunLead, n - 1, spots, others - 1);
+        return found;
+    };
+    const bool anyShadow = spotShadow || sunShadow;
     for (bool shadowed : {false, true}) {
-        if (shadowed && !spotShadow && !sunShadow) break;
-        for (int n = shadowed ? 1 : 0; n <= lights; ++n) {
-            unsigned needed = 0;
-            if (!shadowed) needed = kinds(kNoLead, n, unshadowedSpots, others);
-            if (shadowed && spotShadow) needed |= kinds(kSpotLead, n - 1, spots - 1, others);
-            if (shadowed && sunShadow) needed |= kinds(kSunLead, n - 1, spots, others - 1);
+        if (shadowed && !anyShadow) break;
+        for (int n = shadowed ? 1 : 0, most = mostLights(true); n <= most; ++n)
             for (int cones = 0; cones < kConeKinds; ++cones)
-                if (needed & 1u << cones) s.formsToPrepare.push_back({shadowed, cones, n});
-        }
+                if (needed(shadowed, n) & 1u << cones) s.formsToPrepare.push_back({shadowed, cones, n, true});
     }
+    // Round shapes are few and small on the screen: lights that give nothing cost them little, and a
+    // form for each count would cost the driver a second set. They are drawn with as many lights as
+    // reach one of them, by the shadow's form where there is a map, in the cone kinds any fewer take
+    // (see AsRoundShapeTakesThem).
+    s.roundLights = std::max(mostLights(false), 0);
+    if (s.shapeBoxes.empty()) return;
+    const int count = std::max(s.roundLights, anyShadow ? 1 : 0);
+    unsigned roundKinds = 0;
+    for (int n = 0; n <= s.roundLights; ++n) {
+        if (!anyShadow) {
+            roundKinds |= needed(false, n);
+            continue;
+        }
+        if (n > 0) roundKinds |= needed(true, n);
+        roundKinds |= EachKind(needed(false, n), KindLedByNothing);  // the map's light not reaching
+    }
+    roundKinds = EachKind(roundKinds, [count](int kind) { return RoundKind(kind, count); });
+    for (int cones = 0; cones < kConeKinds; ++cones)
+        if (roundKinds & 1u << cones) s.formsToPrepare.push_back({anyShadow, cones, count, false});
 }
 
 // Each listed form from `first` to before `last` is built and drawn once, so that the driver has
@@ -820,7 +916,8 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
     for (int index : s.movingDraws) {
         const Bounds bounds = s.BoundsOf(frame.meshes[index]);
         if (seen.MayContain(bounds))
-            s.AddDrawable(-1, index, 0, 0, bounds, s.LightsReaching(frame, bounds, ~0u), hidden);
+            s.AddDrawable(-1, index, 0, 0, bounds, s.LightsReaching(frame, bounds, ~0u),
+                          HasFaceNormals(frame.meshes[index]), hidden);
     }
     std::sort(s.drawables.begin(), s.drawables.end());
     auto firstFogged =
@@ -833,15 +930,15 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
     s.boundMesh = nullptr, s.usedLit = nullptr, s.boundTexture = ~0u;
     // A spot with the shadow map (the player's torch) lights only the part of the picture its cone
     // reaches, and costs most of what a pixel pays: a surface is drawn with it there, and without it
-    // nor its shadow over the rest of its own pixels.
+    // nor its shadow over the rest of its own pixels. A round shape, a small thing, is drawn once.
     const RenderLight* spot = s.shadowSlot >= 0 ? &frame.lights[s.chosenLights[s.shadowSlot]] : nullptr;
     if (spot && spot->type != LightType::Spot) spot = nullptr;
     const ConeScreenRect cone(spot ? *spot : RenderLight{}, s.viewProjection, frame.camera.nearPlane,
                               s.scene);
     SurfaceLights lights, rest;
     for (auto it = s.drawables.begin(); it != firstFogged; ++it) {
-        s.GatherLights(it->lights, true, lights);
-        if (!spot || !lights.shadowed) {
+        s.GatherLights(*it, true, lights);
+        if (!spot || !lights.shadowed || !it->faceNormals) {
             s.DrawLit(frame, *it, lights, fogMode);
             continue;
         }
@@ -853,7 +950,7 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
             s.DrawLit(frame, *it, lights, fogMode);
             continue;
         }
-        s.GatherLights(it->lights, false, rest);
+        s.GatherLights(*it, false, rest);
         if (lit.Empty()) {
             s.DrawLit(frame, *it, rest, fogMode);
             continue;
@@ -897,7 +994,8 @@ void Renderer::State::ConsiderPiece(const RenderFrame& frame, int index, const F
     Bounds run;
     auto finish = [&] {
         const StillPart &first = s.stillParts[start], &last = s.stillParts[end];
-        s.AddDrawable(index, -1, first.first, last.first + last.count - first.first, run, runLights, hidden);
+        s.AddDrawable(index, -1, first.first, last.first + last.count - first.first, run, runLights,
+                      piece.faceNormals, hidden);
     };
     for (int p = piece.firstPart; p < piece.firstPart + piece.partCount; ++p) {
         const StillPart& part = s.stillParts[p];
@@ -913,11 +1011,11 @@ void Renderer::State::ConsiderPiece(const RenderFrame& frame, int index, const F
 }
 
 void Renderer::State::AddDrawable(int piece, int mesh, int first, int count, const Bounds& bounds,
-                                  unsigned lights, float hidden) {
+                                  unsigned lights, bool faceNormals, float hidden) {
     // The centre of a box stands nearer to where its pixels lie than its nearest point (a wall's comes
     // as near as its end), so that fewer hidden pixels are shaded before what covers them is drawn.
     const glm::vec3 toCentre = 0.5f * (bounds.min + bounds.max) - cameraPosition;
-    drawables.push_back({glm::dot(toCentre, toCentre), piece, mesh, first, count, bounds, lights,
+    drawables.push_back({glm::dot(toCentre, toCentre), piece, mesh, first, count, bounds, lights, faceNormals,
                          bounds.SquaredDistanceTo(cameraPosition) >= hidden});
 }
 
@@ -928,7 +1026,8 @@ unsigned Renderer::State::LightsReaching(const RenderFrame& frame, const Bounds&
     return reaching;
 }
 
-void Renderer::State::GatherLights(unsigned reaching, bool withMapLight, SurfaceLights& out) const {
+void Renderer::State::GatherLights(const Drawable& d, bool withMapLight, SurfaceLights& out) const {
+    const unsigned reaching = d.lights;
     const State& s = *this;
     out.count = 0, out.shadowed = false;
     int spots = 0;
@@ -953,6 +1052,15 @@ void Renderer::State::GatherLights(unsigned reaching, bool withMapLight, Surface
     }
     for (int r = 0; r < restCount; ++r) take(rest[r]);
     out.coneKind = ConeKindOf(spots, spotFirst);
+    if (!d.faceNormals) AsRoundShapeTakesThem(out);
+}
+
+void Renderer::State::AsRoundShapeTakesThem(SurfaceLights& lights) const {
+    // Where the map's light does not reach, one that gives nothing leads in its place (its shadow looked
+    // up for nothing): a round shape is drawn by the shadow's form whenever there is a map.
+    if (shadowSlot >= 0 && !lights.shadowed && lights.count < kMaxLights) lights.LeadWithNothing();
+    lights.PadTo(std::max(lights.count, roundLights));
+    lights.coneKind = RoundKind(lights.coneKind, lights.count);
 }
 
 void Renderer::State::DrawLit(const RenderFrame& frame, const Drawable& d, const SurfaceLights& lights,
@@ -962,7 +1070,7 @@ void Renderer::State::DrawLit(const RenderFrame& frame, const Drawable& d, const
     const MeshDraw* draw = piece ? nullptr : &frame.meshes[d.mesh];
     const Material& material = piece ? piece->material : draw->material;
     int form = !lights.shadowed ? kUnshadowed : s.shadowSpread.x > 0 ? kFourTaps : kOneTap;
-    LitProgram& lit = s.Lit(fogMode, form, lights.coneKind, lights.count);
+    LitProgram& lit = s.Lit(fogMode, d.faceNormals, form, lights.coneKind, lights.count);
     if (!lit.program) return;
     if (&lit != s.usedLit) {
         s.UseLit(frame, lit);
@@ -1186,15 +1294,16 @@ void Renderer::SetPreparationBudget(std::chrono::steady_clock::duration budget) 
 }
 
 bool Renderer::SharesLitVertexStage() const {
-    return state->litVertex != nullptr;
+    return state->litVertices[false] != nullptr;
 }
 
 int Renderer::LitFormsBuilt() const {
     int built = 0;
     for (const auto& fog : state->lit)
-        for (const auto& form : fog)
-            for (const auto& cones : form)
-                for (const LitProgram& lit : cones) built += lit.drawn;
+        for (const auto& normals : fog)
+            for (const auto& form : normals)
+                for (const auto& cones : form)
+                    for (const LitProgram& lit : cones) built += lit.drawn;
     return built;
 }
 

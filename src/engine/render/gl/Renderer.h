@@ -35,7 +35,7 @@ class Renderer : public RenderBackend {
     // How many forms of the lit program are built and drawn once (so that the driver has compiled them):
     // after a frame that prepares them, play builds no more.
     int LitFormsBuilt() const;
-    // Whether the lit forms share one vertex stage (a context with separate stages, ES 3.1 and later)
+    // Whether the lit forms share their vertex stages (a context with separate stages, ES 3.1 and later)
     // or each links its own.
     bool SharesLitVertexStage() const;
     // How long a frame behind a cover may go on readying forms past the few it must (40 ms): a driver

@@ -33,7 +33,26 @@ vec3 ToLinear(vec3 c) { return c * c; }
 vec3 ToScreen(vec3 c) { return sqrt(clamp(c, 0.0, 1.0)); }
 )";
 
-inline constexpr const char* kLitVertex = R"(#version 300 es
+// What the lit program's vertex stage hands its fragment stage, declared alike in both (VARYING is out
+// in one and in in the other), as stages drawn together must. With FACE_NORMALS, for a mesh whose
+// triangles have one normal each, the normal is not blended across the triangle (it is the same at
+// its corners) nor made unit again: a software rasteriser works out each input for every pixel.
+inline constexpr const char* kLitVaryings = R"(
+VARYING vec3 vWorld;
+#if FACE_NORMALS
+flat VARYING vec3 vNormal;
+#else
+VARYING vec3 vNormal;
+#endif
+VARYING vec2 vUv;
+VARYING vec4 vShadow;
+)";
+
+inline constexpr const char* kLitVertexHead = R"(#version 300 es
+#define VARYING out
+)";
+
+inline constexpr const char* kLitVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -43,16 +62,13 @@ uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 uniform float uShadowNormalOffset;  // world metres: pushes the lookup off the surface against acne
 uniform vec2 uTiling;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vShadow;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 normal = normalize(uNormalMatrix * aNormal);
     vWorld = world.xyz;
-    vNormal = normalize(uNormalMatrix * aNormal);
+    vNormal = normal;
     vUv = aUv * uTiling;
-    vShadow = uShadowMatrix * vec4(world.xyz + vNormal * uShadowNormalOffset, 1.0);
+    vShadow = uShadowMatrix * vec4(world.xyz + normal * uShadowNormalOffset, 1.0);
     gl_Position = uViewProjection * world;
 }
 )";
@@ -60,14 +76,11 @@ void main() {
 inline constexpr const char* kLitFragmentHead = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
+#define VARYING in
 )";
 
 inline constexpr const char* kLitFragmentBody = R"(
 const int kMaxLights = 8;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vShadow;
 out vec4 fragColour;
 
 uniform vec3 uBaseColour;           // linear
@@ -88,8 +101,9 @@ uniform float uLightConeEdge[kMaxLights];
 // Built for each number of lights that reach a surface (LIGHT_COUNT, 0 to kMaxLights: a loop of known
 // length, unrolled, reads its uniforms directly), with SHADOW_TAPS 0 (no shadow reaches the surface),
 // 1 (one sample) or 4 (four samples, softer) for the first light, and with CONE_LIGHTS, how many of
-// the first lights pay for a cone (spots come first, so lights without one skip it): a software
-// rasteriser pays for every path of a branch, taken or not, so each form pays only for its own.
+// the first lights pay for a cone (spots come first, so lights without one skip it), and with or
+// without FACE_NORMALS (see kLitVaryings): a software rasteriser pays for every path of a branch, taken
+// or not, so each form pays only for its own.
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowSpread;                // the offset of four samples
 
@@ -109,7 +123,11 @@ float Lit() {
 #endif
 
 void main() {
+#if FACE_NORMALS
+    vec3 normal = vNormal;
+#else
     vec3 normal = normalize(vNormal);
+#endif
     vec3 toCamera = uCameraPosition - vWorld;
     // One root for the distance and the direction both.
     float squaredDistance = max(dot(toCamera, toCamera), 1e-8);
