@@ -97,9 +97,10 @@ std::string LitVertexSource(bool faceNormals) {
     return std::string(kLitVertexHead) + StageDefines(faceNormals) + kLitVaryings + kLitVertexBody;
 }
 
-// The lit program in one of its forms (number of lights, shadow, fog, normals), with where its uniforms are:
-// the form's program with the vertex stage linked in, or its fragment stage alone, drawn through
-// `stages` with the vertex stage all forms share (the uniforms of which are then in that one).
+// The lit program in one of its forms (number of lights, shadow, fog, normals), with where its
+// uniforms are: the form's program with the vertex stage linked in, or its fragment stage alone, drawn
+// through `stages` with the vertex stage the forms of its normals share (the uniforms of which are then
+// in that one).
 struct LitProgram {
     std::unique_ptr<ShaderProgram> program;
     std::unique_ptr<ProgramPipeline> stages;
@@ -716,11 +717,14 @@ void Renderer::ListFormsToPrepare(const RenderFrame& frame) {
         return found;
     };
     const bool anyShadow = spotShadow || sunShadow;
+    const int mostOnFaces = mostLights(true);
     for (bool shadowed : {false, true}) {
         if (shadowed && !anyShadow) break;
-        for (int n = shadowed ? 1 : 0, most = mostLights(true); n <= most; ++n)
+        for (int n = shadowed ? 1 : 0; n <= mostOnFaces; ++n) {
+            const unsigned found = needed(shadowed, n);
             for (int cones = 0; cones < kConeKinds; ++cones)
-                if (needed(shadowed, n) & 1u << cones) s.formsToPrepare.push_back({shadowed, cones, n, true});
+                if (found & 1u << cones) s.formsToPrepare.push_back({shadowed, cones, n, true});
+        }
     }
     // Round shapes are few and small on the screen: lights that give nothing cost them little, and a
     // form for each count would cost the driver a second set. They are drawn with as many lights as
