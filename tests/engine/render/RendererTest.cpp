@@ -736,15 +736,35 @@ TEST_F(RendererTest, ManyLampsFewOfWhichReachOneShapePrepareOnlyTheirFormsAndMor
     EXPECT_GT(white[2], 60);
 }
 
+TEST_F(RendererTest, FiveLightsAreDrawnByTheFormOfSixTheSixthGivingNothing) {
+    std::unique_ptr<Renderer> fresh = Renderer::Create(*window);
+    ASSERT_TRUE(fresh);
+    RenderFrame frame = LampsApart(false);
+    for (int i : {0, 1, 3, 4}) frame.lights[i].position = frame.lights[2].position;
+    Image five = DrawBy(*fresh, frame);
+    const int built = fresh->LitFormsBuilt();
+    // A sixth light under the floor, which lights none of the faces the camera sees: drawn by the same
+    // form, the floor shows the same.
+    frame.lights[5].position = frame.lights[2].position - glm::vec3(0, 1.5f, 0);
+    Image six = DrawBy(*fresh, frame);
+    EXPECT_EQ(fresh->LitFormsBuilt(), built);
+    EXPECT_TRUE(five.pixels == six.pixels);
+    const glm::vec3 under = frame.lights[2].position - glm::vec3(0, 1, 0);
+    glm::vec3 at = WorldToScreen(frame.camera, {kWidth, kHeight}, under);
+    const std::uint8_t* lit = five.Pixel(int(at.x), int(at.y));
+    for (int channel = 0; channel < 3; ++channel) EXPECT_GT(lit[channel], 60) << "red, green and blue lamps";
+}
+
 TEST_F(RendererTest, FormsArePreparedAFewAFrameWhileTheWorldIsCoveredAndAllBeforeItShows) {
     std::unique_ptr<Renderer> fresh = Renderer::Create(*window);
     ASSERT_TRUE(fresh);
     RenderFrame frame = LampsApart(true);
-    for (RenderLight& lamp : frame.lights) lamp.position = {27, 1, 1.5f};  // six reach the middle piece
+    frame.lights.push_back(frame.lights[0]);
+    for (RenderLight& lamp : frame.lights) lamp.position = {27, 1, 1.5f};  // seven reach the middle piece
     RenderUILayer fade;
     fade.elements.push_back(Rectangle({0, 0, float(kWidth), float(kHeight)}, {0, 0, 0, 1}));
     frame.ui.push_back(fade);
-    const int needed = 7;  // none to six lights
+    const int needed = 7;  // none to four lights, six (for five too) and eight (for seven)
 
     // Counted in forms alone: none is made past the few a frame must, however fast they come.
     fresh->SetPreparationBudget({});

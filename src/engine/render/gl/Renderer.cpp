@@ -175,6 +175,16 @@ int KindLedByNothing(int kind) {
 int RoundKind(int kind, int count) {
     return kind == kNoCones && count > 0 ? kFirstCone : kind;
 }
+// The numbers of lights a form is made for. A surface reached by a number between two is drawn by the
+// next one up, the lights it lacks giving nothing. A driver that compiles forms on the CPU keeps over a
+// megabyte for each; few surfaces have five lights or seven, so leaving out their forms costs no frame
+// time, where drawing three by the form of four would cost the test room a twentieth.
+constexpr int kFormLightCounts[] = {0, 1, 2, 3, 4, 6, kMaxLights};
+int FormLights(int lights) {
+    for (int count : kFormLightCounts)
+        if (count >= lights) return count;
+    return kMaxLights;
+}
 // A set of cone kinds, a bit each, each put through `change`.
 template <class Change>
 unsigned EachKind(unsigned kinds, Change change) {
@@ -720,11 +730,11 @@ void Renderer::ListFormsToPrepare(const RenderFrame& frame) {
     const int mostOnFaces = mostLights(true);
     for (bool shadowed : {false, true}) {
         if (shadowed && !anyShadow) break;
-        for (int n = shadowed ? 1 : 0; n <= mostOnFaces; ++n) {
-            const unsigned found = needed(shadowed, n);
+        unsigned kindsAt[kMaxLights + 1] = {};
+        for (int n = shadowed ? 1 : 0; n <= mostOnFaces; ++n) kindsAt[FormLights(n)] |= needed(shadowed, n);
+        for (int n = 0; n <= kMaxLights; ++n)
             for (int cones = 0; cones < kConeKinds; ++cones)
-                if (found & 1u << cones) s.formsToPrepare.push_back({shadowed, cones, n, true});
-        }
+                if (kindsAt[n] & 1u << cones) s.formsToPrepare.push_back({shadowed, cones, n, true});
     }
     // Round shapes are few and small on the screen: lights that give nothing cost them little, and a
     // form for each count would cost the driver a second set. They are drawn with as many lights as
@@ -1056,7 +1066,10 @@ void Renderer::State::GatherLights(const Drawable& d, bool withMapLight, Surface
     }
     for (int r = 0; r < restCount; ++r) take(rest[r]);
     out.coneKind = ConeKindOf(spots, spotFirst);
-    if (!d.faceNormals) AsRoundShapeTakesThem(out);
+    if (d.faceNormals)
+        out.PadTo(FormLights(out.count));
+    else
+        AsRoundShapeTakesThem(out);
 }
 
 void Renderer::State::AsRoundShapeTakesThem(SurfaceLights& lights) const {
