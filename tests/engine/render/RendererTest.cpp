@@ -734,6 +734,12 @@ TEST_F(RendererTest, ManyLampsFewOfWhichReachOneShapePrepareOnlyTheirFormsAndMor
     EXPECT_GT(white[0], 60) << "the red and the green lamp light it too";
     EXPECT_GT(white[1], 60);
     EXPECT_GT(white[2], 60);
+
+    // A scene with no lamp lets go of the forms that only the lamps needed.
+    frame.lights.clear();
+    frame.prepareForms = true;
+    draw(frame);
+    EXPECT_EQ(fresh->LitFormsBuilt(), 1);
 }
 
 TEST_F(RendererTest, FiveLightsAreDrawnByTheFormOfSixTheSixthGivingNothing) {

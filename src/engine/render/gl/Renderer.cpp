@@ -326,6 +326,14 @@ struct Renderer::State {
     bool separateStages = false;
     Array<std::unique_ptr<ShaderProgram>, 2> litVertices;
     Array<Array<Array<Array<Array<LitProgram, kMaxLights + 1>, kConeKinds>, kLitForms>, 2>, kFogModes> lit;
+    template <class Visit>
+    void ForEachLit(Visit visit) {
+        for (auto& fog : lit)
+            for (auto& normals : fog)
+                for (auto& form : normals)
+                    for (auto& cones : form)
+                        for (LitProgram& program : cones) visit(program);
+    }
     bool desktop = false;
     bool canReleaseCompiler = false;
     bool formsBuiltThisFrame = false;  // see GiveBackCompilerMemory
@@ -481,6 +489,19 @@ struct Renderer::State {
         const int shadowForm = frame.shadows == ShadowQuality::High ? kFourTaps : kOneTap;
         return Lit(DrawnFogMode(frame.fog), form.faceNormals, form.shadowed ? shadowForm : kUnshadowed,
                    form.cones, form.lights);
+    }
+
+    // The forms an earlier scene made that this one does not list are let go, with what the driver
+    // compiled for each (over a megabyte where it compiles on the CPU); one asked for later is made again.
+    void LetGoOfFormsNotListed(const RenderFrame& frame) {
+        std::vector<const LitProgram*> listed;
+        for (const FormToPrepare& form : formsToPrepare) listed.push_back(&Listed(frame, form));
+        bool letGo = false;
+        ForEachLit([&](LitProgram& program) {
+            if (program.tried && std::find(listed.begin(), listed.end(), &program) == listed.end())
+                program = {}, letGo = true;
+        });
+        if (letGo) ReturnFreedPages();
     }
 
     // The driver compiles a form as it is first drawn: what that freed goes back to the system then, so
@@ -651,6 +672,7 @@ void Renderer::Draw(const RenderFrame& frame, glm::ivec2 screen) {
         // Every listed form is linked at once (a few milliseconds each), before the driver compiles any
         // as it is first drawn: what the links keep then lies together, not among what each compile frees.
         for (const FormToPrepare& form : s.formsToPrepare) s.Listed(frame, form);
+        s.LetGoOfFormsNotListed(frame);
     }
     // Into the target the world is drawn to, before the clear wipes what it leaves: a few forms a frame
     // while the world is covered, and more while the frame has time to spare (a driver whose cache
@@ -1316,11 +1338,7 @@ bool Renderer::SharesLitVertexStage() const {
 
 int Renderer::LitFormsBuilt() const {
     int built = 0;
-    for (const auto& fog : state->lit)
-        for (const auto& normals : fog)
-            for (const auto& form : normals)
-                for (const auto& cones : form)
-                    for (const LitProgram& lit : cones) built += lit.drawn;
+    state->ForEachLit([&](const LitProgram& lit) { built += lit.drawn; });
     return built;
 }
 
