@@ -682,6 +682,18 @@ TEST_F(RendererTest, ATorchDrawnOnlyWhereItsConeReachesShowsWhatOneDrawOfEachSur
     const glm::vec3 disc = WorldToScreen(frame.camera, {kWidth, kHeight}, {1.35f, 1.0f, -3.9f});
     const glm::vec3 left = WorldToScreen(frame.camera, {kWidth, kHeight}, {-3.8f, 2.5f, -3.9f});
     EXPECT_GT(Luma(split, disc), Luma(split, left) + 40);
+
+    // With shadows off the torch is drawn only where its cone can light all the same: the wall and the
+    // floor outside it take the form of the lamp alone, and the picture is the one drawn whole.
+    frame.shadows = ShadowQuality::Off;
+    std::unique_ptr<Renderer> wholeFresh = Renderer::Create(*window), splitFresh = Renderer::Create(*window);
+    ASSERT_TRUE(wholeFresh && splitFresh);
+    Image unsplit = DrawBy(*wholeFresh, frame);
+    frame.lights[0].castsShadows = true;
+    Image unmappedSplit = DrawBy(*splitFresh, frame);
+    EXPECT_TRUE(unsplit.pixels == whole.pixels);
+    EXPECT_TRUE(unmappedSplit.pixels == whole.pixels);
+    EXPECT_EQ(splitFresh->LitFormsBuilt(), wholeFresh->LitFormsBuilt() + 1);
 }
 
 namespace {

@@ -237,6 +237,7 @@ struct SurfaceLights {
     float edges[kMaxLights];
     int count = 0;
     bool shadowed = false;
+    bool split = false;  // the light drawn only where its cone can light is among them
     int coneKind = kNoCones;
 
     // A light that gives nothing: no colour, and no cone (the program's cone of it lets all through).
@@ -376,6 +377,9 @@ struct Renderer::State {
     glm::mat4 projection{1}, viewProjection{1}, shadowMatrix{1};
     glm::vec3 cameraPosition{0};
     int shadowSlot = -1;
+    // The spot drawn only where its cone can light (see DrawMeshes): the map's light when the map is a
+    // spot's, or with no map the spot that would cast it (the player's torch).
+    int splitSlot = -1;
     float shadowNormalOffset = 0;
     glm::vec2 shadowSpread{0};
     bool drawn = false;
@@ -453,7 +457,17 @@ struct Renderer::State {
     unsigned LightsReaching(const RenderFrame& frame, const Bounds& box, unsigned among) const;
     // A drawable's lights, the map's light first (the shadowed form looks its shadow up for the first
     // light alone), or without it; a round shape's made up to those round shapes are drawn with.
-    void GatherLights(const Drawable& d, bool withMapLight, SurfaceLights& out) const;
+    void GatherLights(const Drawable& d, bool withSplitLight, SurfaceLights& out) const;
+    int SplitSlot(const RenderFrame& frame) const {
+        if (shadowSlot >= 0)
+            return frame.lights[chosenLights[shadowSlot]].type == LightType::Spot ? shadowSlot : -1;
+        for (int i = 0; i < int(chosenLights.size()); ++i) {
+            const RenderLight& light = frame.lights[chosenLights[i]];
+            if (light.castsShadows && light.type == LightType::Spot && glm::length(light.direction) > 0)
+                return i;
+        }
+        return -1;
+    }
     // A round shape's lights made up to the form all of them share (see roundLights).
     void AsRoundShapeTakesThem(SurfaceLights& lights) const;
     // The visible parts of a still piece, in runs of parts reached by the same lights.
@@ -645,7 +659,7 @@ void Renderer::Draw(const RenderFrame& frame, glm::ivec2 screen) {
     State& s = *state;
     s.ReleaseDroppedMeshes();
     s.screen = screen;
-    s.shadowSlot = -1;
+    s.shadowSlot = s.splitSlot = -1;
     if (frame.camera.enabled) {
         s.projection = ProjectionMatrix(frame.camera, screen);
         s.viewProjection = s.projection * frame.camera.view;
@@ -653,6 +667,7 @@ void Renderer::Draw(const RenderFrame& frame, glm::ivec2 screen) {
         SelectLights(frame.lights, s.cameraPosition, kMaxLights, s.chosenLights);
         GatherShapes(frame);
         DrawShadowMap(frame);
+        s.splitSlot = s.SplitSlot(frame);
     }
     // The world at the frame's render scale, stretched over the screen; the interface at full size.
     const float scale = std::clamp(frame.renderScale, 0.25f, 1.0f);
@@ -964,17 +979,17 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
     const FogMode fogMode = DrawnFogMode(frame.fog);
     UseOpaqueState(frame.camera.mirrored);
     s.boundMesh = nullptr, s.usedLit = nullptr, s.boundTexture = ~0u;
-    // A spot with the shadow map (the player's torch) lights only the part of the picture its cone
-    // reaches, and costs most of what a pixel pays: a surface is drawn with it there, and without it
-    // nor its shadow over the rest of its own pixels. A round shape, a small thing, is drawn once.
-    const RenderLight* spot = s.shadowSlot >= 0 ? &frame.lights[s.chosenLights[s.shadowSlot]] : nullptr;
-    if (spot && spot->type != LightType::Spot) spot = nullptr;
+    // The player's torch (the spot with the shadow map, or with none the spot that would cast it) lights
+    // only the part of the picture its cone reaches, and costs most of what a pixel pays: a surface is
+    // drawn with it there, and without it nor its shadow over the rest of its own pixels. A round shape,
+    // a small thing, is drawn once.
+    const RenderLight* spot = s.splitSlot >= 0 ? &frame.lights[s.chosenLights[s.splitSlot]] : nullptr;
     const ConeScreenRect cone(spot ? *spot : RenderLight{}, s.viewProjection, frame.camera.nearPlane,
                               s.scene);
     SurfaceLights lights, rest;
     for (auto it = s.drawables.begin(); it != firstFogged; ++it) {
         s.GatherLights(*it, true, lights);
-        if (!spot || !lights.shadowed || !it->faceNormals) {
+        if (!spot || !lights.split || !it->faceNormals) {
             s.DrawLit(frame, *it, lights, fogMode);
             continue;
         }
@@ -1062,10 +1077,12 @@ unsigned Renderer::State::LightsReaching(const RenderFrame& frame, const Bounds&
     return reaching;
 }
 
-void Renderer::State::GatherLights(const Drawable& d, bool withMapLight, SurfaceLights& out) const {
+void Renderer::State::GatherLights(const Drawable& d, bool withSplitLight, SurfaceLights& out) const {
     const unsigned reaching = d.lights;
     const State& s = *this;
+    const int leftOut = withSplitLight ? -1 : s.splitSlot;
     out.count = 0, out.shadowed = false;
+    out.split = s.splitSlot >= 0 && s.splitSlot != leftOut && (reaching >> s.splitSlot & 1u);
     int spots = 0;
     bool spotFirst = false;
     auto take = [&](int i) {
@@ -1075,12 +1092,12 @@ void Renderer::State::GatherLights(const Drawable& d, bool withMapLight, Surface
         spots += s.packed.spot[i];
         ++out.count;
     };
-    if (withMapLight && s.shadowSlot >= 0 && (reaching >> s.shadowSlot & 1u))
+    if (s.shadowSlot >= 0 && s.shadowSlot != leftOut && (reaching >> s.shadowSlot & 1u))
         take(s.shadowSlot), out.shadowed = true;
     // The other spots next and the lights without a cone last, which the program spares the cone.
     int rest[kMaxLights], restCount = 0;
     for (int i = 0; i < int(s.chosenLights.size()); ++i) {
-        if (i == s.shadowSlot || !(reaching >> i & 1u)) continue;
+        if (i == s.shadowSlot || i == leftOut || !(reaching >> i & 1u)) continue;
         if (s.packed.spot[i])
             take(i);
         else
