@@ -456,8 +456,10 @@ struct Renderer::State {
     // Which of the chosen lights among `among` reach the box, a bit each.
     unsigned LightsReaching(const RenderFrame& frame, const Bounds& box, unsigned among) const;
     // A drawable's lights, the map's light first (the shadowed form looks its shadow up for the first
-    // light alone), or without it; a round shape's made up to those round shapes are drawn with.
+    // light alone), with the split light or without it (see splitSlot); made up to the number of lights
+    // of a form, a round shape's to those round shapes are drawn with.
     void GatherLights(const Drawable& d, bool withSplitLight, SurfaceLights& out) const;
+    // This frame's splitSlot, once the shadow map's light is known.
     int SplitSlot(const RenderFrame& frame) const {
         if (shadowSlot >= 0)
             return frame.lights[chosenLights[shadowSlot]].type == LightType::Spot ? shadowSlot : -1;
@@ -989,7 +991,7 @@ void Renderer::DrawMeshes(const RenderFrame& frame) {
     SurfaceLights lights, rest;
     for (auto it = s.drawables.begin(); it != firstFogged; ++it) {
         s.GatherLights(*it, true, lights);
-        if (!spot || !lights.split || !it->faceNormals) {
+        if (!lights.split || !it->faceNormals) {
             s.DrawLit(frame, *it, lights, fogMode);
             continue;
         }
